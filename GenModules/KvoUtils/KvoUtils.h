@@ -1,0 +1,8 @@
+#ifndef KVOUTILS_KVOUTILS_H_
+#define KVOUTILS_KVOUTILS_H_
+
+// The free helpers of namespace KvoUtils, one header per group.
+#include "KvoUtilsNumber.h"
+#include "KvoUtilsTemplate.h"
+
+#endif  // KVOUTILS_KVOUTILS_H_

@@ -15,11 +15,18 @@ function(velmora_link_error_texts target)
 endfunction()
 
 # velmora_add_gtest(NAME <exe> SOURCES ... [LIBS ...] [NO_ERROR_TEXTS]
-#                   [PROPERTIES ...])
-# A GoogleTest program whose tests CTest finds and runs under Wine.
+#                   [DIRECTORY <dir>] [PROPERTIES ...])
+# A GoogleTest program whose tests CTest finds and runs under Wine. With
+# DIRECTORY the program is built into, and runs in, a folder of its own (for
+# tests that must not see the DLLs of the common output folder).
 function(velmora_add_gtest)
-  cmake_parse_arguments(T "NO_ERROR_TEXTS" "NAME" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(T "NO_ERROR_TEXTS" "NAME;DIRECTORY" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
+  set(T_WORKING_DIRECTORY "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+  if(T_DIRECTORY)
+    set(T_WORKING_DIRECTORY "${T_DIRECTORY}")
+    set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${T_DIRECTORY}")
+  endif()
   velmora_warnings(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   if(NOT T_NO_ERROR_TEXTS)
@@ -28,6 +35,6 @@ function(velmora_add_gtest)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
-    WORKING_DIRECTORY "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
+    WORKING_DIRECTORY "${T_WORKING_DIRECTORY}"
     PROPERTIES ${T_PROPERTIES})
 endfunction()

@@ -29,6 +29,48 @@ std::string SystemMessage(DWORD code) {
   return out;
 }
 
+struct CodeCase {
+  int code;
+  const char* text;  // UTF-8
+};
+
+void PrintTo(const CodeCase& c, std::ostream* os) { *os << c.code; }
+
+class DbDescErrorCodes : public testing::TestWithParam<CodeCase> {};
+
+TEST_P(DbDescErrorCodes, Text) {
+  const CodeCase& c = GetParam();
+  DbDescError e = Error(c.code);
+  EXPECT_EQ(Cp1250(c.text), e.GetText());
+  EXPECT_EQ(Cp1250(c.text), e.what());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, DbDescErrorCodes,
+    testing::Values(
+        // Client result codes.
+        CodeCase{10002, "Sikertelen keresés!"},
+        CodeCase{10004, "Adatbázis zárva!"},
+        CodeCase{10000, "Lockolási hiba!"},
+        CodeCase{10038, "A függvény nem használható!"},
+        CodeCase{10073, "Nincs több adat a listában."},
+        // Library codes, from both ends of the range.
+        CodeCase{2000, "Táblatér nem elérhető!"},
+        CodeCase{2045, "Üres FROM utasítás!"},
+        // Every other code is unknown.
+        CodeCase{0, "Ismeretlen hibakód!"},
+        CodeCase{1999, "Ismeretlen hibakód!"},
+        CodeCase{2046, "Ismeretlen hibakód!"},
+        CodeCase{9999, "Ismeretlen hibakód!"},
+        CodeCase{10074, "Ismeretlen hibakód!"},
+        CodeCase{-1, "Ismeretlen hibakód!"},
+        // -20000 is the last code that is not a socket failure.
+        CodeCase{-20000, "Ismeretlen hibakód!"}),
+    [](const testing::TestParamInfo<CodeCase>& info) {
+      const int code = info.param.code;
+      return (code < 0 ? "Minus" : "") + std::to_string(code < 0 ? -code : code);
+    });
+
 // Critical are the codes outside the client range, except 0, and the listed
 // grave client codes; the cases are the edges of their runs.
 TEST(DbDescError, Gravity) {
@@ -58,6 +100,16 @@ TEST(DbDescError, Gravity) {
   EXPECT_EQ(50, critical);
 }
 
+TEST(DbDescError, ArgumentsAreFilledOrAppended) {
+  // No placeholder takes the table name: it is appended.
+  DbDescError table(2002, kHere, StrVector("VORNIX"));
+  EXPECT_EQ(Cp1250("Tábla nem elérhető!"), table.GetText());
+  EXPECT_EQ(Cp1250("Tábla nem elérhető!\r\n (VORNIX)"), table.what());
+
+  DbDescError keyword(2018, kHere, StrVector("SELECT") << "X");
+  EXPECT_EQ(Cp1250("Hibás kulcsszó: SELECT!\r\n (X)"), keyword.what());
+}
+
 TEST(DbDescError, SocketFailureGivesSystemTextAndWsaCode) {
   const std::string system = SystemMessage(10061);
   ASSERT_FALSE(system.empty());
@@ -72,6 +124,18 @@ TEST(DbDescError, SocketCodeWithoutSystemTextKeepsTheWsaLine) {
   EXPECT_EQ(Cp1250("Hibakód: WSA-12345678."), Error(-12355678).GetText());
   // The lowest code maps to the largest socket code without overflowing.
   EXPECT_EQ(Cp1250("Hibakód: WSA-2147473648."), Error(INT_MIN).GetText());
+}
+
+TEST(DbDescError, CaughtThroughTheBaseKeepsItsOwnTextAndGravity) {
+  try {
+    throw DbDescError(10038, kHere, StrVector("pfOpenDbExA"));
+  } catch (const KvoExceptBase& e) {
+    EXPECT_EQ(10038, e.GetCode());
+    EXPECT_FALSE(e.IsCritical());
+    EXPECT_EQ(Cp1250("A függvény nem használható!\r\n (pfOpenDbExA)"),
+              e.what());
+    EXPECT_EQ("GenModules/KvoCliStl/tests", e.GetLocation().GetFile());
+  }
 }
 
 }  // namespace

@@ -66,7 +66,8 @@ bool DbDescError::IsCritical() const {
 
 const char* DbDescError::GetText() const {
   const int code = GetCode();
-  // The message is the text cache of a logically constant exception.
+  // The message is the (mutable) text cache of a logically constant
+  // exception; SetMessage touches nothing else.
   DbDescError* self = const_cast<DbDescError*>(this);
   if (code < -20000) {
     // A socket failure -(10000 + w); the sum cannot overflow here.

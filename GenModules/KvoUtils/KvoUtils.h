@@ -4,5 +4,6 @@
 // The free helpers of namespace KvoUtils, one header per group.
 #include "KvoUtilsNumber.h"
 #include "KvoUtilsTemplate.h"
+#include "KvoUtilsText.h"
 
 #endif  // KVOUTILS_KVOUTILS_H_

@@ -24,6 +24,16 @@ bool SystemText(int code, std::string& text, int& error) {
   return false;
 }
 
+std::string EscapePercents(const std::string& text) {
+  std::string result;
+  result.reserve(text.size());
+  for (char c : text) {
+    if (c == '%') result += '%';
+    result += c;
+  }
+  return result;
+}
+
 }  // namespace
 
 KvoExceptSys::KvoExceptSys(int code, const KvoExceptLocation& location,
@@ -44,7 +54,10 @@ KvoExceptSys::KvoExceptSys(int code, const KvoExceptLocation& location,
   int ignored = 0;
   GetArgs().clear();
   if (SystemText(error, text, ignored)) {
-    SetMessage(text);
+    // The lookup error's text has placeholders of its own ("%1", "%2");
+    // keep them as they stand, so that the asked code is shown behind the
+    // text rather than filled into it.
+    SetMessage(EscapePercents(text));
     GetArgs() << code;
   } else {
     SetMessage(missing);

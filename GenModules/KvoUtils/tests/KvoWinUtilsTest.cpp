@@ -96,11 +96,6 @@ TEST(KvoWinUtils, SystemErrorTexts) {
   const std::string text = KvoWinUtils::GetSystemErrorText(ERROR_FILE_NOT_FOUND);
   ASSERT_FALSE(text.empty());
   EXPECT_EQ('\n', text.back());
-  // A code without a text ends in a fall-back naming the asked code.
-  const int unknown = 0x2A0000 + 77;
-  const std::string missing = KvoWinUtils::GetSystemErrorText(unknown);
-  EXPECT_FALSE(missing.empty());
-  EXPECT_NE(std::string::npos, missing.find(std::to_string(unknown)));
 }
 
 TEST(KvoExceptSys, CarriesTheSystemText) {
@@ -122,11 +117,23 @@ TEST(KvoExceptSys, CarriesTheSystemText) {
 }
 
 TEST(KvoExceptSys, CodeWithoutSystemText) {
+  // The lookup of a code without a text fails with an error that has one.
   const int unknown = 0x2A0000 + 77;
+  char* buffer = nullptr;
+  ASSERT_EQ(0u, FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM |
+                                   FORMAT_MESSAGE_IGNORE_INSERTS |
+                                   FORMAT_MESSAGE_ALLOCATE_BUFFER,
+                               nullptr, unknown, 0x400,
+                               reinterpret_cast<char*>(&buffer), 0, nullptr));
+  const int lookupError = static_cast<int>(GetLastError());
+  ASSERT_NE(unknown, lookupError);
+  const std::string lookupText = KvoWinUtils::GetSystemErrorText(lookupError);
+
   const KvoExceptSys e(unknown, KvoExceptLocation(), StrVector("arg"));
-  const std::string text = e.what();
-  EXPECT_FALSE(text.empty());
-  EXPECT_NE(std::string::npos, text.find(std::to_string(unknown)));
+  EXPECT_EQ(lookupText + "\r\n (" + std::to_string(unknown) + ")", e.what());
+  EXPECT_EQ(StrVector(std::to_string(unknown)), e.GetArgs());
+  EXPECT_EQ(lookupText + " (" + std::to_string(unknown) + ")",
+            KvoWinUtils::GetSystemErrorText(unknown));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "KvoExceptBaseArg.h"
 #include "KvoPrintf.h"
+#include "KvoUtilsText.h"
 
 namespace {
 
@@ -23,27 +24,6 @@ const int kMaxSignificant = 15;
 
 KvoExceptLocation Here(int line) {
   return KvoExceptLocation(kModule, "NULL", line);
-}
-
-// Every character of a non-empty text in the class, through the locale's
-// ctype facet when there is one, else with the classic classification.
-bool AllInClass(const std::string& text, std::ctype_base::mask mask,
-                const std::locale* locale) {
-  if (text.empty()) return false;
-  if (locale != nullptr && std::has_facet<std::ctype<char>>(*locale)) {
-    const std::ctype<char>& ctype = std::use_facet<std::ctype<char>>(*locale);
-    for (char c : text) {
-      if (!ctype.is(mask, c)) return false;
-    }
-    return true;
-  }
-  for (char c : text) {
-    const int u = static_cast<unsigned char>(c);
-    const bool in = (mask == std::ctype_base::digit) ? std::isdigit(u) != 0
-                                                     : std::ispunct(u) != 0;
-    if (!in) return false;
-  }
-  return true;
 }
 
 bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
@@ -302,12 +282,12 @@ std::string ToFixed(const std::string& text, char ch,
   const size_t e = text.find_first_of("eE");
   if (e == std::string::npos) return text;
   const std::string exponentText = text.substr(e + 1);
-  const bool signedExponent =
-      exponentText.size() >= 2 &&
-      AllInClass(exponentText.substr(0, 1), std::ctype_base::punct, locale) &&
-      AllInClass(exponentText.substr(1), std::ctype_base::digit, locale);
+  const bool signedExponent = exponentText.size() >= 2 &&
+                              KvoUtils::IsPunct(exponentText, 0, 1, locale) &&
+                              KvoUtils::IsDigits(exponentText, 1,
+                                                 std::string::npos, locale);
   if (!signedExponent &&
-      !AllInClass(exponentText, std::ctype_base::digit, locale)) {
+      !KvoUtils::IsDigits(exponentText, 0, std::string::npos, locale)) {
     throw KvoExceptBaseArg(kInvalidParameter, Here(__LINE__), StrVector(text));
   }
   // Wide and clamped, so that no exponent text overflows below.
@@ -362,10 +342,10 @@ std::string ToScientific(const std::string& text, char ch,
   const size_t point = text.find(ch);
   bool valid;
   if (point == std::string::npos) {
-    valid = AllInClass(text, std::ctype_base::digit, locale);
+    valid = KvoUtils::IsDigits(text, 0, std::string::npos, locale);
   } else {
-    valid = AllInClass(text.substr(0, point), std::ctype_base::digit, locale) &&
-            AllInClass(text.substr(point + 1), std::ctype_base::digit, locale);
+    valid = KvoUtils::IsDigits(text, 0, point, locale) &&
+            KvoUtils::IsDigits(text, point + 1, std::string::npos, locale);
   }
   if (!valid) {
     throw KvoExceptBaseArg(kInvalidParameter, Here(__LINE__), StrVector(text));
@@ -403,14 +383,8 @@ std::string ToScientific(const std::string& text, const std::locale* locale,
 }
 
 double StrToDouble(const std::string& text, const std::string& decimalText) {
-  std::string normalized = text;
-  if (!decimalText.empty() && decimalText != ".") {
-    size_t at = 0;
-    while ((at = normalized.find(decimalText, at)) != std::string::npos) {
-      normalized.replace(at, decimalText.size(), ".");
-      at += 1;
-    }
-  }
+  const std::string normalized =
+      decimalText.empty() ? text : KvoUtils::ReplaceAll(text, decimalText, ".");
   // Take only the part that atof reads: white space, sign, digits, an
   // optional fraction and exponent (no hexadecimal, no inf or nan words).
   size_t i = 0;

@@ -48,9 +48,10 @@ struct RecState {
 };
 
 // Record access to one tablespace: its version, its dictionary (shared with
-// every copy, never owned by the copies' users), one zero-filled record
-// buffer and two result lists per record type, the per-type key and option
-// state, and the connection handle.
+// every copy; owned by the set of open tablespaces, or jointly by the
+// descriptions when one of them filled a dictionary of its own), one
+// zero-filled record buffer and two result lists per record type, the
+// per-type key and option state, and the connection handle.
 //
 // Copies have their own record buffers and lists and share the dictionary;
 // the local-list mode is not copied. Names of tables and fields are
@@ -60,6 +61,10 @@ struct RecState {
 class DbDesc {
  public:
   DbDesc();
+  // A copy starts empty and is then assigned. Assignment takes the
+  // dictionary pointer (shared), version, states and handle, and copies the
+  // record buffers and both list sets; every other member (local-list mode,
+  // queued work) stays the target's own.
   DbDesc(const DbDesc& other);
   DbDesc& operator=(const DbDesc& other);
   ~DbDesc();

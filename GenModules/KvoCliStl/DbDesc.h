@@ -2,17 +2,23 @@
 #define KVOCLISTL_DBDESC_H_
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "AggregateOp.h"
 #include "DbStruct.h"
 #include "KvMap.h"
 #include "KvSet.h"
 #include "KvoBuf.h"
 #include "KvoExceptLocation.h"
+#include "MoveDir.h"
+#include "PendingBlob.h"
+#include "RecLockEntry.h"
+#include "SrvHandle.h"
 #include "StrVector.h"
 
 // Four-part version of a tablespace; each part -1 until set.
@@ -46,6 +52,11 @@ struct RecState {
   std::string sortField;
   KvSet options;
 };
+
+// (field, value) pairs that a list search matches; columns of texts by
+// field name for building a list.
+typedef std::vector<std::pair<std::string, std::string>> FieldValues;
+typedef std::map<std::string, StrVector> FieldColumns;
 
 // Record access to one tablespace: its version, its dictionary (shared with
 // every copy; owned by the set of open tablespaces, or jointly by the
@@ -185,6 +196,147 @@ class DbDesc {
   void RemoveOptionsAll(const KvSet& options);
   void SetOptionsAll(const KvSet& options);
 
+  // ==== Record access: keys, lists, writes, blobs, server objects =========
+  // (operations defined in DbDescKeys.cpp, DbDescLists.cpp,
+  // DbDescWrites.cpp, DbDescBlobs.cpp, DbDescCursors.cpp, DbDescBlobStreams.cpp)
+
+  // ---- keys, server moves and keyed finds
+  // An empty key means no key; a field that is no key raises 2009.
+  void DefineKey(const std::string& table, const std::string& key);
+  std::string GetKeyName(const std::string& table) const;
+  std::string GetUniqueKeyName(const std::string& table) const;
+  bool DefineUniqueKey(const std::string& table);
+  bool IsUniqueKeyField(const std::string& table, const std::string& field) const;
+  DbdFieldEntry GetUniqueKeyEntry(const std::string& table) const;
+  bool IsCompoundKey(const std::string& table, const std::string& field) const;
+  bool IsCompoundKey(int fieldId) const;
+  bool IsInCompoundKey(int keyId, const std::string& field) const;
+  bool IsInCompoundKey(const std::string& table, const std::string& key,
+                       const std::string& field) const;
+  void GetKeyFieldsOrSelf(const std::string& table, const std::string& field,
+                          StrVector& names) const;
+  bool Move(int dir, const std::string& table);
+  bool MoveByKey(int dir, const std::string& key, const std::string& table);
+  bool ReadCurrentRec(const std::string& table, bool strict);
+  // The Append forms add the hit to the current list and leave the record
+  // buffer alone; the others load it. ByKey forms define the key first.
+  bool FindRec(const std::string& table);
+  bool FindRecAppend(const std::string& table);
+  bool FindRecByKey(const std::string& table, const std::string& key);
+  bool FindRecByKeyAppend(const std::string& table, const std::string& key);
+  bool FindRecNext(const std::string& table);
+  bool FindRecNextAppend(const std::string& table);
+  bool FindRecNextByKey(const std::string& table, const std::string& key);
+  bool FindRecNextByKeyAppend(const std::string& table, const std::string& key);
+  bool FindRecPrev(const std::string& table);
+  bool FindRecPrevAppend(const std::string& table);
+  bool FindRecPrevByKey(const std::string& table, const std::string& key);
+  bool FindRecPrevByKeyAppend(const std::string& table, const std::string& key);
+
+  // ---- result lists: the server list and the local list of each type; the
+  // current list is the local one while the type is in local mode
+  void SetList(int index, const char* data, int bytes);
+  void SetList(const std::string& table, const char* data, int bytes);
+  void AppendToList(int index, const char* data, int bytes);
+  void AppendToList(const std::string& table, const char* data, int bytes);
+  void ClearList(int index);
+  bool ClearList(const std::string& table);
+  bool SetLocalMode(int recordId, bool on);
+  bool IsLocalMode(int index) const;
+  void BeginLocalList(const std::string& table);
+  void SetLocalList(const std::string& table, bool on);
+  bool HasFindListOr() const;
+  // Replacing forms make the list move `mode` afterwards; appending forms
+  // keep the position. False when the server found nothing.
+  bool FindList(const std::string& table, const std::string& key, int mode);
+  bool FindListAppend(const std::string& table, const std::string& key);
+  bool FindListOr(const std::string& table, const std::string& key, int mode);
+  bool FindListOrAppend(const std::string& table, const std::string& key);
+  bool FindGreater(const std::string& table, const std::string& key, int mode);
+  bool FindGreaterAppend(const std::string& table, const std::string& key);
+  bool FindLess(const std::string& table, const std::string& key, int mode);
+  bool FindLessAppend(const std::string& table, const std::string& key);
+  bool FindBetween(const std::string& table, const std::string& key, int mode);
+  bool FindBetweenAppend(const std::string& table, const std::string& key);
+  bool FindListExcept(const std::string& table, const std::string& field, int mode);
+  bool FindListExceptAppend(const std::string& table, const std::string& field);
+  bool ListMove(int dir, const std::string& table);
+  bool ListNext(const std::string& table);
+  int GetListPos(const std::string& table) const;
+  bool SetListPos(const std::string& table, int pos);
+  bool SetListPos(int pos, const std::string& table);
+  int GetListCount(const std::string& table) const;
+  bool IsListEmpty(const std::string& table) const;
+  int ListFind(const std::string& table, const std::string& field, const std::string& value,
+               int start);
+  int ListFindMulti(const std::string& table, const FieldValues& pairs, int start);
+  bool ListLocate(const std::string& table, const std::string& field, const std::string& value,
+                  int start);
+  bool ListLocateMulti(const std::string& table, const FieldValues& pairs, int start);
+  bool ListRemoveAt(const std::string& table, int pos);
+  bool RemoveListItem(const std::string& table);
+  int ListFindRemove(const std::string& table, const std::string& field,
+                     const std::string& value, int start);
+  void ListRemoveAll(const std::string& table, const std::string& field,
+                     const std::string& value, int start);
+  bool UpdateListItem(const std::string& table, bool strict);
+  // An empty field sorts by the field of the last sort again.
+  void SortList(const std::string& table, const std::string& field, bool descending);
+  std::string GetSortField(const std::string& table) const;
+  std::string ListAggregate(const std::string& table, const std::string& field, int op);
+  void ListAppendCurrent(const std::string& table);
+  bool ListAddValues(const std::string& table, const std::string& field, const StrVector& texts);
+  bool ListAddColumns(const std::string& table, const FieldColumns& columns);
+
+  // ---- writes, locks, transactions, counters
+  void NewRec(const std::string& table);
+  bool ModRec(const std::string& table, bool strict);
+  bool DelRec(const std::string& table, bool strict);
+  // An empty table name sends the record id -1.
+  void TruncateFile(const std::string& table);
+  bool LockRecord(const std::string& table, int mode, std::string& holder);
+  bool UnlockRecord(const std::string& table, int mode);
+  bool WhoMadeLock(const std::string& table, int mode, std::string& holder);
+  void GetLockList(std::vector<RecLockEntry>& entries);
+  bool BeginTransaction(const std::string& name, bool strict);
+  void EndTransaction(bool commit);
+  int GetNextId(const std::string& counter);
+  int GetCount(const std::string& table);
+  void GetServerParam(const char* name, std::string& value);
+  void SetServerParam(const char* name, int value);
+
+  // ---- blobs, deferred blobs, data-file blobs
+  // Blocks handed out through char** are made with new[]; the caller frees
+  // them with delete[].
+  bool FindBlob(int id, char** data, int* length);
+  bool FindBlob(int id, KvoBuf& data);
+  bool NewBlob(int& id, const char* data, int size, bool replace);
+  bool NewBlob(int& id, const KvoBuf& data, bool replace);
+  bool DelBlob(int& id);
+  bool FindBlob(const std::string& table, const std::string& field, char** data, int* length);
+  bool NewBlob(const std::string& table, const std::string& field, const char* data, int size,
+               bool replace);
+  bool DelBlob(const std::string& table, const std::string& field);
+  bool QueueBlob(const std::string& table, const std::string& field, const char* data, int size,
+                 unsigned char flags);
+  void FlushBlobs(const std::string& table);
+  // A file of -1 is the tablespace's own database number; mode 2 needs a file.
+  void FindData(int id, int size, char* destination, unsigned char mode, int file);
+  void WriteData(const char* data, int size, int* id, unsigned char mode, int file);
+
+  // ---- bookmarks, cursors, blob streams
+  int BookmarkCreate(SrvHandle& bookmark, const std::string& table);
+  int BookmarkDrop(int id);
+  int BookmarkOperation(int id, int op);
+  int CursorCreate(int& id, const std::string& table, const std::string& key);
+  int CursorDrop(int id);
+  bool CursorMove(int id, const std::string& table, int op);
+  void CreateBlobStream(int a, int b);
+  void WriteBlobStream(int stream, int b, int c);
+  bool ReadBlobStream(int stream, int* length, char** data);
+  void CloseBlobStream(int stream, bool flag);
+  void DestroyBlobStream(int stream);
+
  private:
   // Where a field's bytes lie in a record image, checked against the
   // record data length.
@@ -210,6 +362,23 @@ class DbDesc {
   // Set when this description filled a dictionary of its own (see SetDict);
   // copies share it.
   std::shared_ptr<DbStruct> ownDict_;
+
+  // ==== Record access helpers
+  int RecordIndex(const std::string& table, int line) const;
+  int RecordLength(int index) const;
+  void ZeroRecord(int index);
+  RecState& StateAt(int index);
+  const RecState& StateAt(int index) const;
+  RecList& CurrentList(int index);
+  const RecList& CurrentList(int index) const;
+  void LoadListRecord(int index);
+  bool RunListQuery(int query, const std::string& table, const std::string& key, bool append,
+                    int mode);
+  bool RunListExcept(const std::string& table, const std::string& field, bool append, int mode);
+  bool RunKeyedFind(int which, const std::string& table, bool append);
+  bool WriteCurrent(const std::string& table, bool strict, bool remove);
+
+  std::vector<PendingBlob> pendingBlobs_;
 };
 
 #endif  // KVOCLISTL_DBDESC_H_

@@ -1,6 +1,7 @@
 #ifndef VELMORA_ARGHLPUTL_H
 #define VELMORA_ARGHLPUTL_H
 
+#include <cstddef>
 #include <map>
 #include <set>
 #include <string>
@@ -22,7 +23,7 @@ class ArgHlpUtl {
   };
 
   // Longest value kept from one argument; the rest is dropped.
-  static const std::size_t kMaxValueLength = 8192;
+  static constexpr std::size_t kMaxValueLength = 8192;
 
   // Registers the id "HELP" under the six help switches.
   ArgHlpUtl();

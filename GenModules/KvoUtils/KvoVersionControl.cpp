@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -26,18 +27,19 @@ KvoVersion VersionOf(DWORD mostSignificant, DWORD leastSignificant) {
 
 // Looks up subBlock in the version block; on success answers the value and
 // the number of its bytes that lie inside the block.
-bool Query(const std::vector<char>& block, const std::string& subBlock,
+// (The ANSI query may convert texts inside the block, so it is not const.)
+bool Query(std::vector<char>& block, const std::string& subBlock,
            const char** value, std::size_t* size) {
   LPVOID found = nullptr;
   UINT length = 0;
-  if (!VerQueryValueA(const_cast<char*>(block.data()), subBlock.c_str(), &found,
-                      &length) ||
+  if (!VerQueryValueA(block.data(), subBlock.c_str(), &found, &length) ||
       found == nullptr) {
     return false;
   }
   const char* at = static_cast<const char*>(found);
   const char* blockEnd = block.data() + block.size();
-  if (at < block.data() || at >= blockEnd) return false;
+  const std::less<const char*> before;
+  if (before(at, block.data()) || !before(at, blockEnd)) return false;
   const std::size_t available = static_cast<std::size_t>(blockEnd - at);
   *value = at;
   *size = length < available ? length : available;

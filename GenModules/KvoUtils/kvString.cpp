@@ -798,3 +798,23 @@ bool operator<(const kvString& a, const std::string& b) {
 bool operator>(const kvString& a, const std::string& b) {
   return kvString::Compare(a, b, a.GetLocale(), false) > 0;
 }
+
+bool operator==(const std::string& a, const kvString& b) { return b == a; }
+
+bool operator==(const kvString& a, const char* b) {
+  return a == std::string(b != nullptr ? b : "");
+}
+
+bool operator!=(const kvString& a, const char* b) { return !(a == b); }
+
+bool operator<(const kvString& a, const char* b) {
+  return a < std::string(b != nullptr ? b : "");
+}
+
+bool operator>(const kvString& a, const char* b) {
+  return a > std::string(b != nullptr ? b : "");
+}
+
+bool operator==(const char* a, const kvString& b) { return b == a; }
+
+bool operator!=(const char* a, const kvString& b) { return !(b == a); }

@@ -193,6 +193,15 @@ bool operator!=(const kvString& a, const std::string& b);
 bool operator!=(const std::string& a, const kvString& b);
 bool operator<(const kvString& a, const std::string& b);
 bool operator>(const kvString& a, const std::string& b);
+// The same for a C text and for a plain text on the left, so that these
+// comparisons are not ambiguous with the standard string's operators.
+bool operator==(const std::string& a, const kvString& b);
+bool operator==(const kvString& a, const char* b);
+bool operator!=(const kvString& a, const char* b);
+bool operator<(const kvString& a, const char* b);
+bool operator>(const kvString& a, const char* b);
+bool operator==(const char* a, const kvString& b);
+bool operator!=(const char* a, const kvString& b);
 
 // Case conversion of text[pos, pos + len) without range checks (a range past
 // the end is clipped); with a locale through its ctype facet.

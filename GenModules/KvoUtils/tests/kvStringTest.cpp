@@ -362,6 +362,14 @@ TEST(kvStringCompare, EqualityNeedsTheSameLocale) {
   EXPECT_TRUE(std::string("abd") != kvString("abc"));
   EXPECT_TRUE(kvString(&hu, std::string("\xE1rok")) < std::string("bab"));
   EXPECT_FALSE(kvString("\xE1rok") < std::string("bab"));
+  // C texts and plain texts on either side compare the same way.
+  EXPECT_TRUE(kvString(&hu, std::string("\xE1rok")) < "bab");
+  EXPECT_TRUE(kvString(&hu, std::string("bab")) > "\xE1rok");
+  EXPECT_TRUE(kvString("abc") == "abc");
+  EXPECT_TRUE("abc" == kvString("abc"));
+  EXPECT_TRUE("abd" != kvString("abc"));
+  EXPECT_TRUE(kvString("abc") != "abd");
+  EXPECT_TRUE(std::string("abc") == kvString(&hu, std::string("abc")));
 }
 
 TEST(kvStringCompare, OrderingFollowsTheLocalesCollation) {

@@ -53,6 +53,25 @@ std::string StripAmpersands(const char* text, size_t length) {
                      StrVector());
 }
 
+// The handle of a named module ("" for the program itself). A name that
+// names no loaded module is a failed load, not the program's own table
+// (which a null handle would select).
+int ResolveModule(const std::string& name, HMODULE& module) {
+  module = nullptr;
+  if (name.empty()) return 0;
+  SetLastError(0);
+  module = GetModuleHandleA(name.c_str());
+  if (module != nullptr) return 0;
+  const int error = static_cast<int>(GetLastError());
+  return error != 0 ? error : ERROR_MOD_NOT_FOUND;
+}
+
+std::string DefaultOrErrorText(const std::string& defaultText, int error) {
+  if (!defaultText.empty()) return defaultText;
+  return KvoPrintf::Format("%s (%d)", GetSystemErrorText(error).c_str(),
+                           error);
+}
+
 }  // namespace
 
 bool IsWinNT() { return (GetVersion() & 0x80000000u) == 0; }
@@ -115,8 +134,13 @@ std::string LoadResString(int id, HMODULE module, bool throwOnError,
 
 std::string LoadResString(int id, const std::string& moduleName,
                           bool throwOnError, bool stripAmpersands) {
-  return LoadResString(id, GetModuleHandleByName(moduleName), throwOnError,
-                       stripAmpersands);
+  HMODULE module = nullptr;
+  const int error = ResolveModule(moduleName, module);
+  if (error != 0) {
+    if (throwOnError) ThrowLoadError(error, __LINE__);
+    return std::string();
+  }
+  return LoadResString(id, module, throwOnError, stripAmpersands);
 }
 
 std::string LoadResStringDef(int id, const std::string& defaultText,
@@ -126,9 +150,7 @@ std::string LoadResStringDef(int id, const std::string& defaultText,
   const int error = TryLoadResString(id, module, text, stripAmpersands);
   if (error != 0) {
     if (throwOnError) ThrowLoadError(error, __LINE__);
-    if (!defaultText.empty()) return defaultText;
-    return KvoPrintf::Format("%s (%d)", GetSystemErrorText(error).c_str(),
-                             error);
+    return DefaultOrErrorText(defaultText, error);
   }
   return text;
 }
@@ -136,8 +158,14 @@ std::string LoadResStringDef(int id, const std::string& defaultText,
 std::string LoadResStringDef(int id, const std::string& defaultText,
                              const std::string& moduleName, bool throwOnError,
                              bool stripAmpersands) {
-  return LoadResStringDef(id, defaultText, GetModuleHandleByName(moduleName),
-                          throwOnError, stripAmpersands);
+  HMODULE module = nullptr;
+  const int error = ResolveModule(moduleName, module);
+  if (error != 0) {
+    if (throwOnError) ThrowLoadError(error, __LINE__);
+    return DefaultOrErrorText(defaultText, error);
+  }
+  return LoadResStringDef(id, defaultText, module, throwOnError,
+                          stripAmpersands);
 }
 
 }  // namespace KvoWinUtils

@@ -33,6 +33,8 @@ int TryLoadResString(int id, HMODULE module, std::string& out,
 // String `id`; on failure throws KvoExceptSys or gives the empty text.
 std::string LoadResString(int id, HMODULE module, bool throwOnError,
                           bool stripAmpersands);
+// By module name ("" = the program itself); a name of no loaded module is a
+// failed load.
 std::string LoadResString(int id, const std::string& moduleName,
                           bool throwOnError, bool stripAmpersands);
 

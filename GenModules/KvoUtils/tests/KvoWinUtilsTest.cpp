@@ -81,6 +81,22 @@ TEST(KvoWinUtils, MissingStringIsAFailure) {
   }
 }
 
+TEST(KvoWinUtils, UnknownModuleNameIsAFailedLoad) {
+  // Not the program's own table, which holds 61004.
+  EXPECT_EQ("", KvoWinUtils::LoadResString(61004, "nosuch.dll", false, true));
+  EXPECT_EQ("file", KvoWinUtils::LoadResStringDef(61004, "file", "nosuch.dll",
+                                                  false, true));
+  try {
+    KvoWinUtils::LoadResString(61004, "nosuch.dll", true, true);
+    ADD_FAILURE() << "no exception";
+  } catch (const KvoExceptSys& e) {
+    EXPECT_EQ(ERROR_MOD_NOT_FOUND, e.GetCode());
+  }
+  EXPECT_THROW(KvoWinUtils::LoadResStringDef(61004, "x", "nosuch.dll", true,
+                                             true),
+               KvoExceptSys);
+}
+
 TEST(KvoWinUtils, ModuleHelpers) {
   EXPECT_EQ(GetModuleHandleA(nullptr), KvoWinUtils::GetModuleHandleByName(""));
   EXPECT_EQ(GetModuleHandleA("kernel32.dll"),

@@ -1,11 +1,9 @@
 #include "KvoUtilsNumber.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <typeinfo>

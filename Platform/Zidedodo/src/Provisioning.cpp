@@ -1,0 +1,150 @@
+#include "Provisioning.h"
+
+#include "Cp1250.h"
+#include "Dictionary.h"
+#include "Names.h"
+#include "ResultCodes.h"
+#include "Scrambler.h"
+#include "ServiceState.h"
+#include "Sqlite.h"
+#include "StorePaths.h"
+
+#include <windows.h>
+
+namespace zd {
+namespace {
+
+int Failed(sqlite3* db, int code, std::string& why) {
+  why = sqlite3_errmsg(db);
+  return code;
+}
+
+}  // namespace
+
+int CreateServiceFolder(const std::wstring& serverDir, const std::string& service, std::wstring& serviceDir,
+                  std::string& why) {
+  if (!IsPlainIdentifier(service)) {
+    why = "the service name '" + service + "' is not a plain identifier";
+    return kNoSuchService;
+  }
+  if (!DirectoryExists(serverDir)) {
+    why = "the server directory does not exist";
+    return kConnectionRefused;
+  }
+  serviceDir = ServiceDirectory(serverDir, service);
+  if (!DirectoryExists(serviceDir) && !CreateDirectoryW(serviceDir.c_str(), nullptr)) {
+    why = "cannot create the service folder";
+    return kWriteError;
+  }
+  DbPtr main;
+  if (int r = OpenDatabase(ToUtf8(MainFile(serviceDir)), true, false, main)) {
+    why = "cannot create the connection main file";
+    return r;
+  }
+  ServiceState state;
+  if (int r = state.Open(serviceDir)) {
+    why = "cannot create the service state";
+    return r;
+  }
+  return kOk;
+}
+
+int CreateTablespaceFromScript(const std::wstring& serviceDir, const std::string& name, const std::string& script,
+                               std::string& why) {
+  if (!IsPlainIdentifier(name)) {
+    why = "the tablespace name '" + name + "' is not a plain identifier";
+    return kNoSuchDatabase;
+  }
+  DbPtr db;
+  if (int r = OpenDatabase(ToUtf8(TablespaceFile(serviceDir, name)), true, false, db)) {
+    why = "cannot create the tablespace file";
+    return r;
+  }
+  if (int r = Exec(db.get(), "PRAGMA journal_mode = DELETE")) return Failed(db.get(), r, why);
+  if (int r = Exec(db.get(), "BEGIN IMMEDIATE")) return Failed(db.get(), r, why);
+  if (Exec(db.get(), script)) {
+    int r = Failed(db.get(), kBadStructure, why);
+    Exec(db.get(), "ROLLBACK");
+    return r;
+  }
+  TablespaceDef def;
+  if (int r = ReadTablespaceDef(db.get(), "main", name, def, why)) {
+    Exec(db.get(), "ROLLBACK");
+    return r;
+  }
+  if (int r = Exec(db.get(), "COMMIT")) {
+    Failed(db.get(), r, why);
+    Exec(db.get(), "ROLLBACK");
+    return r;
+  }
+  return kOk;
+}
+
+int AddUser(const std::wstring& serviceDir, const std::string& name, const std::string& password, int userId,
+            bool enabled, std::string& why) {
+  if (name.empty() || name.size() > 31 || password.size() > 31) {
+    why = "a user name of 1 to 31 and a password of up to 31 characters are needed";
+    return kNameTooLong;
+  }
+  std::wstring sysdb = TablespaceFile(serviceDir, "SYSDB");
+  if (!FileExists(sysdb)) {
+    why = "the service has no SYSDB tablespace";
+    return kNoSuchDatabase;
+  }
+  DbPtr db;
+  if (int r = OpenDatabase(ToUtf8(sysdb), false, false, db)) {
+    why = "cannot open SYSDB";
+    return r;
+  }
+  StmtPtr s;
+  if (int r = Prepare(db.get(), "INSERT INTO \"dbuser\"(\"NAME\", \"PSW\", \"enabled\", \"userid\") VALUES(?1, ?2, ?3, ?4)",
+                      s)) return Failed(db.get(), r, why);
+  std::string scrambledName = Scramble(UpperAscii(name));
+  std::string scrambledPassword = Scramble(UpperAscii(password));
+  std::string n = Cp1250ToUtf8(scrambledName.data(), scrambledName.size());
+  std::string p = Cp1250ToUtf8(scrambledPassword.data(), scrambledPassword.size());
+  const char flag = enabled ? '\x01' : '\x00';
+  sqlite3_bind_text(s.get(), 1, n.data(), static_cast<int>(n.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(s.get(), 2, p.data(), static_cast<int>(p.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(s.get(), 3, &flag, enabled ? 1 : 0, SQLITE_TRANSIENT);
+  sqlite3_bind_int(s.get(), 4, userId);
+  if (sqlite3_step(s.get()) != SQLITE_DONE) return Failed(db.get(), ResultFromSqlite(sqlite3_extended_errcode(db.get())), why);
+  return kOk;
+}
+
+int SetCounter(const std::wstring& serviceDir, const std::string& counter, int64_t next, std::string& why) {
+  if (counter.empty()) {
+    why = "a counter needs a name";
+    return kMissingParameter;
+  }
+  ServiceState state;
+  if (int r = state.Open(serviceDir)) {
+    why = "cannot open the service state";
+    return r;
+  }
+  return state.SetCounter(Cp1250ToUtf8(counter.data(), counter.size()), next);
+}
+
+int StoreDataBlob(const std::wstring& serviceDir, int file, int mode, int id, const std::string& data,
+                  std::string& why) {
+  ServiceState state;
+  if (int r = state.Open(serviceDir)) {
+    why = "cannot open the service state";
+    return r;
+  }
+  return state.StoreData(file, mode, id, data);
+}
+
+bool ReadWholeFile(const std::wstring& path, std::string& out) {
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  out.clear();
+  char buffer[65536];
+  DWORD got = 0;
+  bool ok = true;
+  while ((ok = ReadFile(h, buffer, sizeof buffer, &got, nullptr) != 0) && got > 0) out.append(buffer, got);
+  CloseHandle(h);
+  return ok;
+}
+
+}  // namespace zd

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+
+// Thin RAII owners of SQLite connections and statements, and the mapping of
+// SQLite failures to the client's result codes.
+namespace zd {
+
+struct DbCloser { void operator()(sqlite3* db) const { sqlite3_close_v2(db); } };
+struct StmtFinalizer { void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); } };
+using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
+using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+// The result code for a failed SQLite call (extended code `rc`).
+int ResultFromSqlite(int rc);
+
+// Opens (or, with create, creates) a database file given in UTF-8; registers
+// the CP1250 collation and sets the busy time-out. 0 or a result code.
+int OpenDatabase(const std::string& utf8Path, bool create, bool readOnly, DbPtr& out);
+
+// Prepares one statement; 0 or a result code.
+int Prepare(sqlite3* db, const std::string& sql, StmtPtr& out);
+
+// Runs SQL text without results; 0 or a result code.
+int Exec(sqlite3* db, const std::string& sql);
+
+// Registers the collation "CP1250" that orders texts by their Windows-1250 bytes.
+int RegisterCollation(sqlite3* db);
+
+// Resets a cached statement when it goes out of scope, so that no statement
+// keeps a read transaction open between calls.
+class StmtReset {
+ public:
+  explicit StmtReset(sqlite3_stmt* s) : stmt_(s) {}
+  ~StmtReset() { sqlite3_reset(stmt_); sqlite3_clear_bindings(stmt_); }
+  StmtReset(const StmtReset&) = delete;
+  StmtReset& operator=(const StmtReset&) = delete;
+ private:
+  sqlite3_stmt* stmt_;
+};
+
+// How long a call waits for another connection's lock before it answers the
+// time-out code (milliseconds).
+constexpr int kBusyTimeoutMs = 10000;
+
+}  // namespace zd

@@ -1,0 +1,46 @@
+#ifndef KVOCLISTL_TESTS_STANDINSTORE_H_
+#define KVOCLISTL_TESTS_STANDINSTORE_H_
+
+#include <string>
+#include <vector>
+
+#include "DbDesc.h"
+
+// A store of the stand-in client library of its own for one test: a
+// temporary root with the server "srv" and the service "SVC", set up by the
+// provisioning program from SQL scripts: SYSDB with its user table and the
+// users ALICE and BOB, and the tablespaces a test adds.
+class StandInStore {
+ public:
+  StandInStore();
+  ~StandInStore();
+  StandInStore(const StandInStore&) = delete;
+  StandInStore& operator=(const StandInStore&) = delete;
+
+  void AddTablespace(const std::string& name, const std::string& sql);
+
+ private:
+  void Provision(const std::vector<std::string>& args);
+
+  std::string root_;
+};
+
+// One logged-in connection of the loaded client library, ended at the end.
+class StandInSession {
+ public:
+  explicit StandInSession(const std::string& user = "ALICE",
+                          const std::string& password = "SECRET");
+  ~StandInSession();
+  StandInSession(const StandInSession&) = delete;
+  StandInSession& operator=(const StandInSession&) = delete;
+
+  // Opens the tablespace under `number` and fills a description from the
+  // dictionary image the library gives for it.
+  DbDesc Open(const std::string& tablespace, int number);
+  int handle() const { return handle_; }
+
+ private:
+  int handle_ = 10014;
+};
+
+#endif  // KVOCLISTL_TESTS_STANDINSTORE_H_

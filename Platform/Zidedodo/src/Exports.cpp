@@ -73,6 +73,7 @@ int __stdcall FreePtr(void* block) {
 int __stdcall CreateDbHandler(int* handle) {
   return Call("_CreateDbHandler@4", [&](Library& lib) {
     if (!handle) return zd::kBadPointer;
+    lib.FaultPlan().Reload();
     return lib.Create(*handle);
   });
 }

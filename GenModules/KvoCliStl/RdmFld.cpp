@@ -290,7 +290,14 @@ RdmFld& RdmFld::SetRaw(const void* bytes) {
         if (entry.length < 2) {
           return SetChar(*static_cast<const char*>(bytes));
         }
-        return SetCStr(static_cast<const char*>(bytes));
+        {
+          // The text ends at its NUL, and never past the field's own bytes.
+          const char* text = static_cast<const char*>(bytes);
+          const void* end = std::memchr(text, '\0', static_cast<std::size_t>(entry.length));
+          const std::size_t size = end != nullptr ? static_cast<const char*>(end) - text
+                                                  : static_cast<std::size_t>(entry.length);
+          return SetString(std::string(text, size));
+        }
       }
       break;
     default:

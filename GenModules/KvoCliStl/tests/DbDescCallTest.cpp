@@ -482,6 +482,19 @@ TEST_F(CallTest, BookmarkCopiesDropTheBookmarkOnce) {
   EXPECT_EQ(3u, client.Calls().size());
 }
 
+TEST_F(CallTest, BookmarkThatTheServerRefused) {
+  client.Answer("BookmarkCreate", {10057});
+  {
+    RdmBookmark refused;
+    EXPECT_EQ(10057, refused.Attach(&desc, "PART"));
+    EXPECT_EQ(-1, refused.GetHandle());
+    EXPECT_EQ(2034, refused.Operation0());
+    RdmBookmark copy(refused);
+    EXPECT_EQ(-1, copy.GetHandle());
+  }
+  EXPECT_EQ((Calls{"BookmarkCreate(7,12,10000)"}), client.Calls());
+}
+
 TEST_F(CallTest, UnboundBookmarkAndCursor) {
   {
     RdmBookmark none;

@@ -113,6 +113,10 @@ TEST_F(RdmFldTest, SetRawByTypeLetter) {
   EXPECT_EQ("0.25", desc.GetFieldStr("T", "F"));
   Bound("TEXT").SetRaw("raw");
   EXPECT_EQ("raw", desc.GetFieldStr("T", "TEXT"));
+  // Raw text bytes without a NUL are read no further than the field's length.
+  const char unterminated[10] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'};
+  EXPECT_EQ(2040, ErrorOf([&] { Bound("TEXT").SetRaw(unterminated); }));
+  EXPECT_EQ("raw", desc.GetFieldStr("T", "TEXT"));
   Bound("CH").SetRaw("Q");
   EXPECT_EQ("Q", desc.GetFieldStr("T", "CH"));
   EXPECT_EQ(2006, ErrorOf([&] { Bound("UC").SetRaw("x"); }));

@@ -8,19 +8,19 @@
 #include "DbdImage.h"
 
 DictImage& DictImage::Record(const std::string& name, int dataOffset) {
-  records_.push_back(RecordSpec{name, dataOffset, {}});
+  records_.push_back(RecordDef{name, dataOffset, {}});
   return *this;
 }
 
 DictImage& DictImage::Field(const std::string& name, char type, int length, char keyKind,
                             int flags) {
-  records_.back().fields.push_back(FieldSpec{name, type, length, keyKind, flags, {}});
+  records_.back().fields.push_back(FieldDef{name, type, length, keyKind, flags, {}});
   return *this;
 }
 
 DictImage& DictImage::Key(const std::string& name, const std::vector<std::string>& components,
                           char keyKind) {
-  records_.back().fields.push_back(FieldSpec{name, 'k', 0, keyKind, 0, components});
+  records_.back().fields.push_back(FieldDef{name, 'k', 0, keyKind, 0, components});
   return *this;
 }
 
@@ -54,10 +54,10 @@ std::string DictImage::Build() const {
   std::vector<DbdKeyEntry> keys;
   std::vector<std::string> fieldNames;
   for (std::size_t r = 0; r < records_.size(); ++r) {
-    const RecordSpec& spec = records_[r];
+    const RecordDef& def = records_[r];
     const int first = static_cast<int>(fields.size());
-    int offset = spec.dataOffset;
-    for (const FieldSpec& f : spec.fields) {
+    int offset = def.dataOffset;
+    for (const FieldDef& f : def.fields) {
       DbdFieldEntry entry;
       std::memset(&entry, 0, sizeof entry);
       entry.keyKind = f.keyKind;
@@ -70,10 +70,10 @@ std::string DictImage::Build() const {
         int length = 0;
         for (const std::string& component : f.components) {
           int index = -1;
-          for (std::size_t i = 0; i < spec.fields.size(); ++i)
-            if (spec.fields[i].name == component) index = first + static_cast<int>(i);
+          for (std::size_t i = 0; i < def.fields.size(); ++i)
+            if (def.fields[i].name == component) index = first + static_cast<int>(i);
           if (index < 0) throw std::invalid_argument("unknown key component " + component);
-          length += spec.fields[index - first].length;
+          length += def.fields[index - first].length;
           DbdKeyEntry key;
           std::memset(&key, 0, sizeof key);
           key.compoundField = static_cast<std::int16_t>(self);
@@ -92,7 +92,7 @@ std::string DictImage::Build() const {
     DbdRecordEntry record;
     std::memset(&record, 0, sizeof record);
     record.totalLength = static_cast<std::int16_t>(offset);
-    record.dataOffset = static_cast<std::int16_t>(spec.dataOffset);
+    record.dataOffset = static_cast<std::int16_t>(def.dataOffset);
     record.firstField = static_cast<std::int16_t>(first);
     records.push_back(record);
   }
@@ -118,7 +118,7 @@ std::string DictImage::Build() const {
   PutFiller<DbdMemberEntry>(image, members_, 'M');
   PutFiller<DbdSortEntry>(image, sorts_, 'O');
   for (const DbdKeyEntry& e : keys) Put(image, e);
-  for (const RecordSpec& r : records_) image += r.name + "\n";
+  for (const RecordDef& r : records_) image += r.name + "\n";
   for (const std::string& name : fieldNames) image += name + "\n";
   return image;
 }

@@ -34,7 +34,7 @@ class DictImage {
   static void SetInt16(std::string& image, std::size_t offset, std::int16_t value);
 
  private:
-  struct FieldSpec {
+  struct FieldDef {
     std::string name;
     char type;
     int length;
@@ -42,12 +42,12 @@ class DictImage {
     int flags;
     std::vector<std::string> components;
   };
-  struct RecordSpec {
+  struct RecordDef {
     std::string name;
     int dataOffset;
-    std::vector<FieldSpec> fields;
+    std::vector<FieldDef> fields;
   };
-  std::vector<RecordSpec> records_;
+  std::vector<RecordDef> records_;
   int files_ = 0, sets_ = 0, members_ = 0, sorts_ = 0;
 };
 

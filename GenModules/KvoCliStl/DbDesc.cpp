@@ -73,15 +73,15 @@ void DbDesc::FreeRecords() {
 
 int DbDesc::InitFromImage(const char* image, int length, const std::string& name, int dbNumber,
                           DbDesc* catalog) {
-  // The SQL catalog information joins with the table objects; until then
-  // every field keeps an all-zero SqlInfo.
-  (void)catalog;
   DbStruct parsed;
   try {
     parsed.Parse(image, length);
   } catch (const DbDescError& e) {
     throw DbDescError(e.GetCode(), Here(__LINE__), StrVector() << KvoUtils::ToUpper(name));
   }
+  // Read before anything of this description changes: a catalog that fails
+  // leaves the description as it was.
+  parsed.LoadSqlInfo(dbNumber, catalog);
   const DbdRecordTable records = parsed.GetRecordTable();
   const StrVector names = parsed.GetRecordNames();
 

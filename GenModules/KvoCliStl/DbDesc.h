@@ -83,7 +83,8 @@ class DbDesc {
   // Builds the description from a dictionary image; 0. A damaged image is
   // refused with DbDescError 10070 (the tablespace name as argument) and
   // the description stays as it was. catalog (the SYSDB description, or
-  // null) is where the fields' SQL information comes from.
+  // null) is where the fields' SQL information comes from; what reading it
+  // raises passes on, and the description stays as it was.
   int InitFromImage(const char* image, int length, const std::string& name, int dbNumber,
                     DbDesc* catalog);
 

@@ -10,6 +10,8 @@
 #include "KvoExceptLocation.h"
 #include "StrVector.h"
 
+class DbDesc;
+
 typedef std::vector<DbdFileEntry> DbdFileTable;
 typedef std::vector<DbdRecordEntry> DbdRecordTable;
 typedef std::vector<DbdFieldEntry> DbdFieldTable;
@@ -46,6 +48,12 @@ class DbStruct {
   // record type of negative length is refused with DbDescError 10070 and
   // the dictionary stays as it was.
   void Parse(const char* image, int length);
+  // Fills the SQL information of the fields from the catalog tables of
+  // SYSDB (given by its description; null does nothing): the current
+  // catalog's tables.id and fields.tableid, or the older one's
+  // tablespace.dbid and fields.tspname. Catalog rows naming an unknown table
+  // or field are skipped; what the table objects raise passes on.
+  void LoadSqlInfo(std::int32_t dbNumber, DbDesc* sysdb);
 
   // Loading code sets these after Parse.
   std::int32_t dbNumber;

@@ -13,6 +13,22 @@ if [ -z "${WINEPREFIX:-}" ]; then
   exit 125
 fi
 unset TZ
-# Set in wine's environment only: the shell itself has no such locale.
-exec env WINEPREFIX="$WINEPREFIX" LANG=hu_HU.UTF-8 LC_ALL=hu_HU.UTF-8 \
-  WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" wine "$@"
+run_wine() {
+  # Set in wine's environment only: the shell itself has no such locale.
+  env WINEPREFIX="$WINEPREFIX" LANG=hu_HU.UTF-8 LC_ALL=hu_HU.UTF-8 \
+    WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" wine "$@"
+}
+
+# Wine 8.0's own loader process now and then dies of SIGSEGV (status 139)
+# while a program exits, after the program has done all its work; it happens
+# when many programs start at once. A Windows program cannot end that way (a
+# crash inside it ends with its exception code), so such a run is repeated
+# once, and said so on stderr.
+status=0
+run_wine "$@" || status=$?
+if [ "$status" -eq 139 ]; then
+  echo "wine-run.sh: the Wine loader crashed (SIGSEGV) at exit; running again: $*" >&2
+  status=0
+  run_wine "$@" || status=$?
+fi
+exit "$status"

@@ -11,20 +11,34 @@ velmora_build() {
   cmake --build --preset mingw
 }
 
-# Starts a persistent wineserver for the build's prefix (creating the prefix
-# once) and stops it again when the calling script exits.
+# Keeps one wineserver with Wine's own background processes running for the
+# build's prefix while the caller works (creating the prefix once), and stops
+# it when the calling script exits. The server is held by an idle keeper
+# program, not by `wineserver -p`: with a persistent server, Wine 8.0 now and
+# then crashed or hung at the exit of programs started in parallel.
 velmora_wine_up() {
   export WINEPREFIX="$VELMORA_WINEPREFIX"
   mkdir -p "$WINEPREFIX"
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     $VELMORA_WINE wineboot --init </dev/null >/dev/null 2>&1 || true
   fi
-  # A server left by an earlier run may not be persistent: let it end first.
+  # A server left by an earlier run: let it end first.
   wineserver -k </dev/null >/dev/null 2>&1 || true
   wineserver -w </dev/null >/dev/null 2>&1 || true
-  wineserver -p </dev/null >/dev/null 2>&1 || true
-  # Start Wine's own background processes now, detached from our output, so
-  # that none of them inherits (and holds open) the pipe of a test.
+  # The keeper (cmd waiting on an input that never comes) starts the server
+  # and Wine's background processes detached from our output, so that none of
+  # them inherits, and holds open, the pipe of a test.
+  ( ( sleep infinity & echo $! >"$WINEPREFIX/.keeper.pid"; wait ) |
+      $VELMORA_WINE cmd >/dev/null 2>&1 & ) </dev/null >/dev/null 2>&1
   $VELMORA_WINE wineboot </dev/null >/dev/null 2>&1 || true
-  trap 'WINEPREFIX="$VELMORA_WINEPREFIX" wineserver -k </dev/null >/dev/null 2>&1 || true' EXIT
+  trap velmora_wine_down EXIT
+}
+
+velmora_wine_down() {
+  WINEPREFIX="$VELMORA_WINEPREFIX" wineserver -k </dev/null >/dev/null 2>&1 || true
+  local pidfile="$VELMORA_WINEPREFIX/.keeper.pid"
+  if [ -f "$pidfile" ]; then
+    kill "$(cat "$pidfile")" >/dev/null 2>&1 || true
+    rm -f "$pidfile"
+  fi
 }

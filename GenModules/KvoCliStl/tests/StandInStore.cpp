@@ -66,7 +66,7 @@ std::string LoginRecord(const std::string& user, const std::string& password) {
 
 }  // namespace
 
-StandInStore::StandInStore() {
+StandInStore::StandInStore(const std::string& sysdbExtra) {
   char temp[MAX_PATH] = {};
   GetTempPathA(MAX_PATH, temp);
   static int serial = 0;
@@ -76,7 +76,7 @@ StandInStore::StandInStore() {
   CreateDirectoryA((root_ + "\\srv").c_str(), nullptr);
   SetEnvironmentVariableA("ZIDEDODO_ROOT", root_.c_str());
   Provision({"service", "srv", "SVC"});
-  AddTablespace("SYSDB", kSysdbScript);
+  AddTablespace("SYSDB", kSysdbScript + sysdbExtra);
   Provision({"user", "srv", "SVC", "alice", "secret", "1"});
   Provision({"user", "srv", "SVC", "bob", "secret", "2"});
 }
@@ -120,14 +120,14 @@ StandInSession::StandInSession(const std::string& user, const std::string& passw
 
 StandInSession::~StandInSession() { Client().Get<Fn::FreeDbHandler>()(handle_); }
 
-DbDesc StandInSession::Open(const std::string& tablespace, int number) {
+DbDesc StandInSession::Open(const std::string& tablespace, int number, DbDesc* catalog) {
   DbDesc desc;
   EXPECT_EQ(0, Client().Get<Fn::OpenDbExA>()(handle_, number, tablespace.c_str(), 0));
   char* image = nullptr;
   int length = 0;
   EXPECT_EQ(0, Client().Get<Fn::GetDbDescription>()(handle_, number, &image, &length));
   if (image != nullptr) {
-    desc.InitFromImage(image, length, tablespace, number, nullptr);
+    desc.InitFromImage(image, length, tablespace, number, catalog);
     Client().Get<Fn::FreePtr>()(image);
   }
   desc.SetHandle(handle_);

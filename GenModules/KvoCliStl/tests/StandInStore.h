@@ -9,10 +9,11 @@
 // A store of the stand-in client library of its own for one test: a
 // temporary root with the server "srv" and the service "SVC", set up by the
 // provisioning program from SQL scripts: SYSDB with its user table and the
-// users ALICE and BOB, and the tablespaces a test adds.
+// users ALICE and BOB (and whatever `sysdbExtra` adds to SYSDB), and the
+// tablespaces a test adds.
 class StandInStore {
  public:
-  StandInStore();
+  explicit StandInStore(const std::string& sysdbExtra = "");
   ~StandInStore();
   StandInStore(const StandInStore&) = delete;
   StandInStore& operator=(const StandInStore&) = delete;
@@ -35,8 +36,9 @@ class StandInSession {
   StandInSession& operator=(const StandInSession&) = delete;
 
   // Opens the tablespace under `number` and fills a description from the
-  // dictionary image the library gives for it.
-  DbDesc Open(const std::string& tablespace, int number);
+  // dictionary image the library gives for it (with the SQL information of
+  // `catalog`, the SYSDB description, when one is given).
+  DbDesc Open(const std::string& tablespace, int number, DbDesc* catalog = nullptr);
   int handle() const { return handle_; }
 
  private:

@@ -1,0 +1,130 @@
+#ifndef KVOUTILS_KVODATE_H_
+#define KVOUTILS_KVODATE_H_
+
+#include <ctime>
+#include <string>
+
+#include "KvoCalendar.h"
+
+namespace kvoDate {
+
+class KvoDateTime;
+
+// One packed date (yyyymmdd, 0 = null) behind two store hooks: ReadStore
+// runs before every read and WriteStore after every change, so that a
+// derived class can keep the value elsewhere (a record field, say). A read
+// whose ReadStore fails fails as each member says; a change answers what
+// WriteStore answers. Operations that answer false leave the value as it
+// was. Arithmetic whose result would leave the years 0-9999 answers false.
+class KvoDate {
+ public:
+  KvoDate();
+  KvoDate(const KvoDate& other);
+  // The date-time's date in local time.
+  KvoDate(const KvoDateTime& other);  // NOLINT: a date-time has a date
+  // A valid yyyymmdd, else the null date.
+  explicit KvoDate(long yyyymmdd);
+  // A valid date or (0, 0, 0); anything else throws 651.
+  KvoDate(short year, short month, short day);
+  virtual ~KvoDate();
+
+  KvoDate& operator=(const KvoDate& other);
+  KvoDate& operator=(const KvoDateTime& other);
+  // Strictly validated: an invalid value throws 653, 654 or 655.
+  KvoDate& operator=(long yyyymmdd);
+
+  // True when ReadStore fails or the date is null.
+  virtual bool IsNull() const;
+
+  bool SetToday();
+  void Clear();
+  bool SetDate(short year, short month, short day);
+  bool GetDate(short& year, short& month, short& day) const;
+  // -1 when ReadStore fails.
+  short GetYear() const;
+  short GetMonth() const;
+  short GetDay() const;
+  // A valid yyyymmdd (0 included); false changes nothing.
+  bool SetValue(long yyyymmdd);
+  long GetValue() const;
+  operator long() const;  // NOLINT: the packed value
+  explicit operator bool() const;
+
+  // The default mask; empty when ReadStore fails or the date is null.
+  std::string Format() const;
+  std::string Format(const char* mask) const;
+  // Reads the date parts `mask` names, starting from the current date.
+  bool Parse(const char* text, const char* mask, bool strict);
+
+  // The UTC date of a time (0 gives the null date). A time that cannot be
+  // broken down answers false, or with strict throws KvoExceptBaseArg 18.
+  bool SetTimeT(std::time_t time, bool strict);
+  // Midnight UTC; 0 for the null date, -1 when ReadStore fails or the
+  // runtime cannot represent it.
+  std::time_t GetTimeT() const;
+  bool GetTm(std::tm& out) const;
+  bool IsLeapYear() const;
+
+  // The day is cut to the end of the month reached.
+  bool AddYears(int count);
+  bool SubYears(int count);
+  bool AddMonths(int count);
+  bool SubMonths(int count);
+  bool AddDays(int count);
+  bool SubDays(int count);
+  // All four return the date after the change.
+  KvoDate& operator++();
+  KvoDate& operator++(int);
+  KvoDate& operator--();
+  KvoDate& operator--(int);
+  // Adds (subtracts) the span's years, months and days as counts, with no
+  // cut of the day between the steps.
+  KvoDate& operator+=(const KvoDate& span);
+  KvoDate& operator-=(const KvoDate& span);
+
+  bool IsValid(bool strict) const;
+  short GetDaysInMonth() const;
+  // Throws 651 when ReadStore fails.
+  short GetDayOfYear() const;
+  // A day above the year's count throws 655.
+  bool SetDayOfYear(short year, short dayOfYear);
+
+  // From a to b; -1 when ReadStore of either fails.
+  static int YearDiff(const KvoDate& a, const KvoDate& b);
+  static int MonthDiff(const KvoDate& a, const KvoDate& b);
+  static int DayDiff(const KvoDate& a, const KvoDate& b);
+  static const char* GetDefaultMask();
+
+ protected:
+  // Store hooks of the base: the value lives only here, both answer true.
+  virtual bool WriteStore();
+  virtual bool ReadStore() const;
+
+  // The value the hooks read into and write from.
+  PackedDate& Packed() const { return value_; }
+
+ private:
+  // Sets the value and answers WriteStore.
+  bool Store(const PackedDate& value);
+  // Applies a signed day, month or year step to a copy; false when
+  // ReadStore fails or the result leaves the years 0-9999.
+  bool Move(long long count, long long limit,
+            void (*step)(PackedDate&, long long), bool cutDay);
+  // Months in either direction, within the year limits of the members.
+  bool MoveMonths(long long count);
+
+  mutable PackedDate value_;
+};
+
+KvoDate operator+(const KvoDate& a, const KvoDate& b);
+KvoDate operator-(const KvoDate& a, const KvoDate& b);
+bool operator==(const KvoDate& a, const KvoDate& b);
+bool operator!=(const KvoDate& a, const KvoDate& b);
+bool operator<(const KvoDate& a, const KvoDate& b);
+bool operator>(const KvoDate& a, const KvoDate& b);
+bool operator<=(const KvoDate& a, const KvoDate& b);
+bool operator>=(const KvoDate& a, const KvoDate& b);
+
+}  // namespace kvoDate
+
+#endif  // KVOUTILS_KVODATE_H_

@@ -1,0 +1,178 @@
+#ifndef KVOUTILS_KVODATETIME_H_
+#define KVOUTILS_KVODATETIME_H_
+
+#include <ctime>
+#include <string>
+
+#include "KvoCalendar.h"
+
+namespace kvoDate {
+
+class KvoDate;
+
+// A point in time: a packed date and time of day, always stored in UTC,
+// behind the store hooks of KvoDate (ReadStore before every read,
+// WriteStore after every change). With the `local` flag, reads see the
+// value in the machine's local time and sets take local values, converted
+// with the zone's offsets and the daylight period of the value's year.
+// Operations that answer false leave the value as it was; arithmetic whose
+// result would leave the years 0-9999 answers false. Every constructor
+// first fills the module's KvoTimeZoneInfo when it is not yet filled.
+class KvoDateTime {
+ public:
+  KvoDateTime();
+  KvoDateTime(const KvoDateTime& other);
+  // SetDouble / SetTimeT, strict.
+  KvoDateTime(double value, bool local);
+  KvoDateTime(std::time_t time, bool local);
+  // The date at 00:00:00: an invalid date throws 651, a failed local
+  // conversion 652.
+  KvoDateTime(short year, short month, short day, bool local);
+  // An invalid date or time throws 651, a failed local conversion 652.
+  KvoDateTime(short year, short month, short day, short hour, short minute,
+              short second, bool local);
+  // The date as a local date at 00:00:00.
+  explicit KvoDateTime(const KvoDate& date);
+  virtual ~KvoDateTime();
+
+  KvoDateTime& operator=(const KvoDateTime& other);
+  KvoDateTime& operator=(const KvoDate& date);
+  // 0 gives the null value; anything else SetDouble, not local, strict.
+  KvoDateTime& operator=(double value);
+
+  // True when ReadStore fails or both date and time are 0.
+  virtual bool IsNull() const;
+
+  bool SetNow();
+  void Clear();
+  // Replace the date or the time part of the (local) value.
+  bool SetDate(short year, short month, short day, bool local);
+  bool SetTime(short hour, short minute, short second, bool local);
+  bool SetDateTime(short year, short month, short day, short hour,
+                   short minute, short second, bool local);
+  // The date from a valid yyyymmdd; the time becomes 00:00:00 unless kept.
+  bool SetValue(long yyyymmdd, bool local, bool keepTime);
+  // yyyymmdd of the (local) value; -1 when the conversion fails.
+  long GetValue(bool local) const;
+  void GetDate(KvoDate& out, bool local) const;
+  bool GetDateParts(short& year, short& month, short& day, bool local) const;
+  bool GetTimeParts(short& hour, short& minute, short& second,
+                    bool local) const;
+  bool GetParts(short& year, short& month, short& day, short& hour,
+                short& minute, short& second, bool local) const;
+  // -1 when ReadStore or the conversion fails.
+  short GetYear(bool local) const;
+  short GetMonth(bool local) const;
+  short GetDay(bool local) const;
+  short GetHour(bool local) const;
+  short GetMinute(bool local) const;
+  short GetSecond(bool local) const;
+
+  std::string FormatDate(bool local) const;
+  std::string FormatTime(bool local) const;
+  std::string FormatDateTime(bool local) const;
+  // Empty for the null value.
+  std::string Format(const char* mask, bool local) const;
+  bool Parse(const char* text, const char* mask, bool local, bool strict);
+
+  // Arithmetic on the stored UTC value. Years and months cut the day to
+  // the end of the month reached and keep the year within 0-9999.
+  bool AddYears(int count);
+  bool AddMonths(int count);
+  bool AddDays(int count);
+  bool AddHours(int count);
+  bool AddMinutes(int count);
+  bool AddSeconds(int count);
+  bool SubYears(int count);
+  bool SubMonths(int count);
+  bool SubDays(int count);
+  bool SubHours(int count);
+  bool SubMinutes(int count);
+  bool SubSeconds(int count);
+  // Adds (subtracts) the span's six parts as counts, years first.
+  KvoDateTime& operator+=(const KvoDateTime& span);
+  KvoDateTime& operator-=(const KvoDateTime& span);
+
+  bool IsValid(bool strict) const;
+  // A YYYYMMDDhhmmss number; 0 clears. A value out of range or not a valid
+  // date-time answers false, or with strict throws KvoExceptBaseArg 18.
+  bool SetDouble(double value, bool local, bool strict);
+  // -1.0 when ReadStore or the conversion fails; 0 for the null value.
+  double GetDouble(bool local) const;
+  // The UTC parts of a time (with local: taken as local time); 0 gives the
+  // null value. Failures answer false, or with strict throw 18.
+  bool SetTimeT(std::time_t time, bool local, bool strict);
+  // The (local) parts read as a UTC time; 0 for null, -1 on failure.
+  std::time_t GetTimeT(bool local) const;
+  // The broken-down UTC value.
+  bool GetTm(std::tm& out) const;
+  bool IsLeapYear(bool local) const;
+  short GetDaysInMonth(bool local) const;
+  // Of the UTC date; throws 651 when ReadStore fails.
+  short GetDayOfYear() const;
+  // The date of a day of the year; the time stays. Above the year's count
+  // throws 655.
+  bool SetDayOfYear(short year, short dayOfYear);
+
+  explicit operator bool() const;
+  operator std::time_t() const;  // NOLINT: GetTimeT, not local
+  operator double() const;       // NOLINT: GetDouble, not local
+
+  // From a to b, both in local time; 651 when either cannot be read.
+  static int YearDiff(const KvoDateTime& a, const KvoDateTime& b);
+  static int MonthDiff(const KvoDateTime& a, const KvoDateTime& b);
+  static int DayDiff(const KvoDateTime& a, const KvoDateTime& b);
+  static int HourDiff(const KvoDateTime& a, const KvoDateTime& b);
+  static int MinuteDiff(const KvoDateTime& a, const KvoDateTime& b);
+  static int SecondDiff(const KvoDateTime& a, const KvoDateTime& b);
+
+  static const char* GetDefaultDateMask();
+  static const char* GetDefaultTimeMask();
+  static const char* GetDefaultDateTimeMask();
+
+ protected:
+  // Store hooks of the base: the value lives only here, both answer true.
+  virtual bool WriteStore();
+  virtual bool ReadStore() const;
+
+  // The value the hooks read into and write from.
+  PackedDateTime& Packed() const { return value_; }
+
+ private:
+  // ReadStore, then the value, converted to local time when asked; false
+  // when either fails.
+  bool Read(PackedDateTime& out, bool local) const;
+  // Converts a local value to UTC when asked, then stores it.
+  bool StoreFrom(PackedDateTime value, bool local);
+  bool Store(const PackedDateTime& value);
+  // A signed step applied to a copy of the stored value.
+  bool Move(long long count, long long limit,
+            void (*step)(PackedDateTime&, long long), bool cutDay);
+  bool MoveYears(long long count);
+  bool MoveMonths(long long count);
+  // Both values in local time for the differences; throws 651.
+  static void ReadPair(const KvoDateTime& a, const KvoDateTime& b,
+                       PackedDateTime& localA, PackedDateTime& localB);
+
+  friend bool operator==(const KvoDateTime& a, const KvoDateTime& b);
+  friend bool operator!=(const KvoDateTime& a, const KvoDateTime& b);
+  friend bool operator<(const KvoDateTime& a, const KvoDateTime& b);
+  friend bool operator>(const KvoDateTime& a, const KvoDateTime& b);
+  friend bool operator<=(const KvoDateTime& a, const KvoDateTime& b);
+  friend bool operator>=(const KvoDateTime& a, const KvoDateTime& b);
+
+  mutable PackedDateTime value_;
+};
+
+KvoDateTime operator+(const KvoDateTime& a, const KvoDateTime& b);
+KvoDateTime operator-(const KvoDateTime& a, const KvoDateTime& b);
+bool operator==(const KvoDateTime& a, const KvoDateTime& b);
+bool operator!=(const KvoDateTime& a, const KvoDateTime& b);
+bool operator<(const KvoDateTime& a, const KvoDateTime& b);
+bool operator>(const KvoDateTime& a, const KvoDateTime& b);
+bool operator<=(const KvoDateTime& a, const KvoDateTime& b);
+bool operator>=(const KvoDateTime& a, const KvoDateTime& b);
+
+}  // namespace kvoDate
+
+#endif  // KVOUTILS_KVODATETIME_H_

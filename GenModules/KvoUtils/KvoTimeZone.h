@@ -1,0 +1,62 @@
+#ifndef KVOUTILS_KVOTIMEZONE_H_
+#define KVOUTILS_KVOTIMEZONE_H_
+
+#include <windows.h>
+
+#include "KvoCalendar.h"
+
+// Local time for the date-time class: the zone's offsets, kept once per
+// program in KvoTimeZoneInfo, and the conversions between UTC and local
+// time with the daylight period of the value's year, computed from the
+// zone's day-in-month rules. The rules are read from the zone reader at
+// each conversion; the reader is GetTimeZoneInformation unless a program
+// that needs a fixed zone (a test, say) installs another one.
+namespace kvoDate {
+
+// Minutes: UTC = local time + bias outside daylight time, + daylightBias
+// on top inside it.
+struct KvoTimeZoneInfo {
+  short bias = 0;
+  short daylightBias = 0;
+  bool set = false;
+};
+
+using TimeZoneReader = DWORD(WINAPI*)(LPTIME_ZONE_INFORMATION);
+
+// The module's record; filled by FillTimeZoneInfo once, by the first
+// date-time made.
+KvoTimeZoneInfo& GetTimeZoneInfo();
+// Fills the record from the zone reader when it is not yet filled.
+void FillTimeZoneInfo();
+// Bias (with StandardBias when the standard rule has a month) and
+// DaylightBias of a zone.
+KvoTimeZoneInfo MakeTimeZoneInfo(const TIME_ZONE_INFORMATION& zone);
+
+// Installs a zone reader and answers the previous one; null restores
+// GetTimeZoneInformation.
+TimeZoneReader SetTimeZoneReader(TimeZoneReader reader);
+
+// The transition of `year` by a day-in-month rule (month, weekday, week
+// 1-5 with 5 for the last, hour). False when the rule's month is 0 or the
+// system cannot give the weekday of the year.
+bool DaylightTransition(long year, const SYSTEMTIME& rule,
+                        PackedDateTime& out);
+
+// The conversions with a given zone. A null value stays null. The daylight
+// offset applies when the value shifted by `bias` lies strictly between
+// the year's start and end; only `bias` applies in a zone without daylight
+// rules. False when the transitions cannot be computed or the result is
+// not a valid date-time; `value` is then unchanged.
+bool LocalToUtc(PackedDateTime& value, const KvoTimeZoneInfo& info,
+                const TIME_ZONE_INFORMATION& zone);
+bool UtcToLocal(PackedDateTime& value, const KvoTimeZoneInfo& info,
+                const TIME_ZONE_INFORMATION& zone);
+
+// The conversions with the module's record and the reader's rules; false
+// also when the reader fails.
+bool LocalToUtc(PackedDateTime& value);
+bool UtcToLocal(PackedDateTime& value);
+
+}  // namespace kvoDate
+
+#endif  // KVOUTILS_KVOTIMEZONE_H_

@@ -54,12 +54,12 @@ std::string BuildSql(const std::string& schema, const RecordDef& rec, int kind, 
     case kInsert: {
       std::string values;
       for (int i = 0; i < rec.columnCount; ++i) values += (i ? ", " : "") + p(i + 1);
-      return "INSERT INTO " + table + "(" + cols + ") VALUES(" + values + ") RETURNING rowid, " + cols;
+      return "INSERT INTO " + table + "(" + cols + ") VALUES(" + values + ")";
     }
     case kUpdate: {
       std::string sets;
       for (int i = 0; i < rec.columnCount; ++i) sets += (i ? ", " : "") + Quoted(rec.fields[i].column) + " = " + p(i + 1);
-      return "UPDATE " + table + " SET " + sets + " WHERE rowid = " + p(rec.columnCount + 1) + " RETURNING rowid, " + cols;
+      return "UPDATE " + table + " SET " + sets + " WHERE rowid = " + p(rec.columnCount + 1);
     }
     case kDelete: return "DELETE FROM " + table + " WHERE rowid = ?1";
     case kAll: return select + " ORDER BY rowid";
@@ -482,24 +482,39 @@ int Connection::TargetRow(Tablespace& ts, int rec, RecordRuntime& rt, const Reco
   return kOk;
 }
 
+// After a write: the stored record goes back into the caller's block. Without
+// triggers it is the image as bound; with them the row is read again.
+int Connection::WrittenBack(Tablespace& ts, int rec, const RecordDef& def, int64_t rowid, char* image) {
+  if (!def.hasTriggers) {
+    StoredForm(def, image);
+    return kOk;
+  }
+  sqlite3_stmt* by;
+  if (int r = Stmt(ts, rec, kByRowid, -1, by)) return r;
+  StmtReset reset(by);
+  sqlite3_bind_int64(by, 1, rowid);
+  std::string stored;
+  int64_t ignored = 0;
+  if (int r = StepRecord(by, def, stored, ignored)) return r;
+  std::memcpy(image, stored.data(), stored.size());
+  return kOk;
+}
+
 int Connection::NewRec(int db, int rec, int length, char* image) {
   Tablespace* ts; RecordRuntime* rt; const RecordDef* def;
   if (int r = RecordSized(db, rec, length, ts, rt, def)) return r;
   sqlite3_stmt* s;
   if (int r = Stmt(*ts, rec, kInsert, -1, s)) return r;
-  StmtReset reset(s);
-  for (int i = 0; i < def->columnCount; ++i) {
-    if (int r = BindField(s, i + 1, def->fields[i], image)) return r;
+  {
+    StmtReset reset(s);
+    for (int i = 0; i < def->columnCount; ++i) {
+      if (int r = BindField(s, i + 1, def->fields[i], image)) return r;
+    }
+    if (sqlite3_step(s) != SQLITE_DONE) return StepError(s);
   }
-  std::string stored;
-  int64_t rowid = 0;
-  int r = StepRecord(s, *def, stored, rowid);
-  if (r == kNotFound) r = kServerError;
-  if (r) return r;
-  if (sqlite3_step(s) != SQLITE_DONE) return StepError(s);
-  std::memcpy(image, stored.data(), stored.size());
+  int64_t rowid = sqlite3_last_insert_rowid(main_.get());
   rt->current = Position{true, false, rowid, std::string()};
-  return kOk;
+  return WrittenBack(*ts, rec, *def, rowid, image);
 }
 
 int Connection::ModRec(int db, int rec, int length, char* image) {
@@ -509,18 +524,24 @@ int Connection::ModRec(int db, int rec, int length, char* image) {
   if (int r = TargetRow(*ts, rec, *rt, *def, image, target)) return r;
   sqlite3_stmt* s;
   if (int r = Stmt(*ts, rec, kUpdate, -1, s)) return r;
-  StmtReset reset(s);
-  for (int i = 0; i < def->columnCount; ++i) {
-    if (int r = BindField(s, i + 1, def->fields[i], image)) return r;
+  {
+    StmtReset reset(s);
+    for (int i = 0; i < def->columnCount; ++i) {
+      if (int r = BindField(s, i + 1, def->fields[i], image)) return r;
+    }
+    sqlite3_bind_int64(s, def->columnCount + 1, target);
+    if (sqlite3_step(s) != SQLITE_DONE) return StepError(s);
+    if (sqlite3_changes(main_.get()) == 0) return kNotFound;
   }
-  sqlite3_bind_int64(s, def->columnCount + 1, target);
-  std::string stored;
-  int64_t rowid = 0;
-  if (int r = StepRecord(s, *def, stored, rowid)) return r;
-  if (sqlite3_step(s) != SQLITE_DONE) return StepError(s);
-  std::memcpy(image, stored.data(), stored.size());
+  // A new value of an INTEGER PRIMARY KEY moves the row to that rowid.
+  int64_t rowid = target;
+  if (def->rowidField >= 0) {
+    int32_t v;
+    std::memcpy(&v, image + def->fields[def->rowidField].offset, 4);
+    rowid = v;
+  }
   rt->current = Position{true, false, rowid, std::string()};
-  return kOk;
+  return WrittenBack(*ts, rec, *def, rowid, image);
 }
 
 int Connection::DelRec(int db, int rec, int length, char* image) {

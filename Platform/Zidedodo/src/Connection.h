@@ -137,6 +137,7 @@ class Connection {
   int CollectRows(sqlite3_stmt* s, const RecordDef& def, std::string& block);
   int TargetRow(Tablespace& ts, int rec, RecordRuntime& rt, const RecordDef& def, const char* image, int64_t& rowid);
   int ReadDefinition(Tablespace& ts);
+  int WrittenBack(Tablespace& ts, int rec, const RecordDef& def, int64_t rowid, char* image);
 
   int handle_;
   std::wstring serverDir_;

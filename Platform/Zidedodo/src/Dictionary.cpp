@@ -182,9 +182,17 @@ int ReadRecord(sqlite3* db, const std::string& schema, const std::string& table,
     sqlite3_bind_text(ipk.get(), 2, schema.c_str(), -1, SQLITE_TRANSIENT);
     if (sqlite3_step(ipk.get()) == SQLITE_ROW) {
       const unsigned char* t = sqlite3_column_text(ipk.get(), 0);
-      if (t && UpperAscii(reinterpret_cast<const char*>(t)) == "INTEGER") rec.fields[pkColumn].keyKind = 'u';
+      if (t && UpperAscii(reinterpret_cast<const char*>(t)) == "INTEGER") {
+        rec.fields[pkColumn].keyKind = 'u';
+        rec.rowidField = pkColumn;
+      }
     }
   }
+  StmtPtr triggers;
+  if (int r = Prepare(db, "SELECT 1 FROM " + Quoted(schema) + ".sqlite_schema WHERE type='trigger' AND tbl_name=?1",
+                      triggers)) return r;
+  sqlite3_bind_text(triggers.get(), 1, table.c_str(), -1, SQLITE_TRANSIENT);
+  rec.hasTriggers = sqlite3_step(triggers.get()) == SQLITE_ROW;
   std::vector<IndexInfo> indexes;
   if (int r = ReadIndexes(db, schema, table, indexes)) return r;
   for (const IndexInfo& idx : indexes) {

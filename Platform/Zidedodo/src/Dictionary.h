@@ -32,6 +32,8 @@ struct RecordDef {
   std::vector<FieldDef> fields;
   int columnCount = 0;  // data fields come first, compound keys after them
   int dataLength = 0;
+  int rowidField = -1;   // the INTEGER PRIMARY KEY column, which is the rowid
+  bool hasTriggers = false;  // triggers may change what a write stores
 };
 
 struct TablespaceDef {

@@ -42,8 +42,15 @@ int BindField(sqlite3_stmt* stmt, int param, const FieldDef& f, const char* imag
   switch (f.type) {
     case 'c': {
       size_t n = f.length == 1 ? (p[0] ? 1 : 0) : strnlen(p, static_cast<size_t>(f.length));
-      std::string text = Cp1250ToUtf8(p, n);
-      rc = sqlite3_bind_text(stmt, param, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+      if (f.length > 1 && n == static_cast<size_t>(f.length)) return kBadFieldType;
+      bool ascii = true;
+      for (size_t i = 0; i < n && ascii; ++i) ascii = static_cast<unsigned char>(p[i]) < 0x80;
+      if (ascii) {
+        rc = sqlite3_bind_text(stmt, param, p, static_cast<int>(n), SQLITE_TRANSIENT);
+      } else {
+        std::string text = Cp1250ToUtf8(p, n);
+        rc = sqlite3_bind_text(stmt, param, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+      }
       break;
     }
     case 'i': case 's':
@@ -116,6 +123,16 @@ int ReadField(sqlite3_stmt* stmt, int col, const FieldDef& f, char* image) {
     }
     default:
       return kBadFieldType;
+  }
+}
+
+void StoredForm(const RecordDef& rec, char* image) {
+  for (int i = 0; i < rec.columnCount; ++i) {
+    const FieldDef& f = rec.fields[i];
+    if (f.type != 'c' || f.length == 1) continue;
+    char* p = image + f.offset;
+    size_t n = strnlen(p, static_cast<size_t>(f.length));
+    std::memset(p + n, 0, static_cast<size_t>(f.length) - n);
   }
 }
 

@@ -22,6 +22,49 @@ TEST_F(Records, NewRecStoresTheImageAndAKeyedFindBringsItBack) {
   EXPECT_EQ(Item("Z", 'q', 1), missing);  // a miss leaves the caller's block alone
 }
 
+TEST_F(Records, WritesGiveTheStoredRecordBack) {
+  std::string image = Item("A", 'a', 1);
+  std::memcpy(&image[2], "junk", 4);  // bytes behind the NUL of CODE are not stored
+  ASSERT_EQ(0, Call(api.NewRec, image));
+  EXPECT_EQ(Item("A", 'a', 1), image);
+  std::string full = Item("A", 'a', 1);
+  std::memset(&full[0], 'x', 11);  // no room for the NUL: refused
+  EXPECT_EQ(10030, Call(api.NewRec, full));
+}
+
+TEST_F(Records, ANewRowidKeyMovesTheCurrentRecordWithIt) {
+  std::string note(kNoteLength, '\0');
+  Put32(note, 0, 5);
+  ASSERT_EQ(0, Call(api.NewRec, note, kNote));
+  Put32(note, 0, 9);
+  std::memcpy(&note[4], "moved", 5);
+  ASSERT_EQ(0, Call(api.ModRec, note, kNote));
+  std::string current;
+  ASSERT_EQ(0, Move(api.ReadCurrentRec, current, kNote));
+  EXPECT_EQ(note, current);
+}
+
+TEST(RecordsWithTriggers, ValuesTheStoreFillsInComeBack) {
+  TestStore store;
+  store.AddTablespace("SHOP", std::string(kShopScript) +
+                                  "CREATE TRIGGER Fill AFTER INSERT ON Item BEGIN "
+                                  "UPDATE Item SET total = 100 + NEW.qty WHERE rowid = NEW.rowid; END;"
+                                  "CREATE TRIGGER Touch AFTER UPDATE OF qty ON Item BEGIN "
+                                  "UPDATE Item SET price = 2.5 WHERE rowid = NEW.rowid; END;");
+  Session s;
+  ASSERT_EQ(0, s.Login());
+  ASSERT_EQ(0, s.Open(kShop, "SHOP"));
+  std::string image = Item("A", 'a', 7);
+  char* p = &image[0];
+  ASSERT_EQ(0, ClientApi::Get().NewRec(s.handle(), kShop, kItem, kItemLength, &p));
+  EXPECT_EQ(107, Get32(image, 24));
+  Put32(image, 12, 8);
+  ASSERT_EQ(0, ClientApi::Get().ModRec(s.handle(), kShop, kItem, kItemLength, &p));
+  double price;
+  std::memcpy(&price, &image[16], 8);
+  EXPECT_EQ(2.5, price);
+}
+
 TEST_F(Records, KeysMustBeDefinedAndBeKeys) {
   ASSERT_EQ(0, New(Item("A")));
   std::string probe = Item("A");

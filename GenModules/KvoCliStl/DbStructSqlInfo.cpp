@@ -1,6 +1,8 @@
 // The SQL information of a dictionary's fields, read from the catalog tables
 // of SYSDB through table objects.
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "DbDesc.h"

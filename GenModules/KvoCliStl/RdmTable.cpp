@@ -3,8 +3,6 @@
 
 #include "RdmTable.h"
 
-#include <cstdio>
-
 #include "DbDescError.h"
 #include "KvoUtilsText.h"
 
@@ -73,7 +71,7 @@ RdmTable& RdmTable::operator=(const RdmTable& other) {
   name = other.name;
   desc = other.desc;
   fields.swap(newFields);
-  fieldNames = newNames;
+  fieldNames.swap(newNames);
   recordEntry = other.recordEntry;
   nextIdName = other.nextIdName;
   aliases.swap(newAliases);

@@ -1,7 +1,6 @@
 #ifndef KVOCLISTL_RDMTABLE_H_
 #define KVOCLISTL_RDMTABLE_H_
 
-#include <cstdint>
 #include <string>
 
 #include "DbDesc.h"

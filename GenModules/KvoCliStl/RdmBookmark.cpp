@@ -1,8 +1,11 @@
 #include "RdmBookmark.h"
 
 #include "DbDesc.h"
+#include "RdmTable.h"
 
 RdmBookmark::RdmBookmark(DbDesc* desc, const std::string& table) { Attach(desc, table); }
+
+RdmBookmark::RdmBookmark(RdmTable* table) { Attach(table->GetDesc(), table->GetName()); }
 
 RdmBookmark::RdmBookmark(const RdmBookmark& other) : RdmSrvObject(), tableName_(other.tableName_) {
   Share(other);

@@ -5,12 +5,16 @@
 
 #include "RdmSrvObject.h"
 
+class RdmTable;
+
 // A server bookmark on one table of a description. Copies share the
 // bookmark; the last copy to go drops it on the server.
 class RdmBookmark : public RdmSrvObject {
  public:
   RdmBookmark() = default;
   RdmBookmark(DbDesc* desc, const std::string& table);
+  // On the table object's table and description.
+  explicit RdmBookmark(RdmTable* table);
   RdmBookmark(const RdmBookmark& other);
   RdmBookmark& operator=(const RdmBookmark& other);
   ~RdmBookmark() override;

@@ -1,9 +1,14 @@
 #include "RdmCursor.h"
 
 #include "DbDesc.h"
+#include "RdmTable.h"
 
 RdmCursor::RdmCursor(DbDesc* desc, const std::string& table, const std::string& key) {
   Attach(desc, table, key);
+}
+
+RdmCursor::RdmCursor(RdmTable* table, const std::string& key) {
+  Attach(table->GetDesc(), table->GetName(), key);
 }
 
 RdmCursor::RdmCursor(const RdmCursor& other)

@@ -5,6 +5,8 @@
 
 #include "RdmSrvObject.h"
 
+class RdmTable;
+
 // A named key with which one table of a description is moved: each move
 // makes the key current, moves, and restores the key that was current. It
 // has no server object of its own; copies share its (empty) handle record.
@@ -12,6 +14,8 @@ class RdmCursor : public RdmSrvObject {
  public:
   RdmCursor() = default;
   RdmCursor(DbDesc* desc, const std::string& table, const std::string& key);
+  // On the table object's table and description.
+  RdmCursor(RdmTable* table, const std::string& key);
   RdmCursor(const RdmCursor& other);
   RdmCursor& operator=(const RdmCursor& other);
   ~RdmCursor() override;

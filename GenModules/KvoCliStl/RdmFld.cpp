@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "DbDesc.h"
+#include "RdmTable.h"
 #include "KvoUtilsNumber.h"
 
 namespace {
@@ -103,6 +104,9 @@ RdmFld::RdmFld(DbDesc* description, const std::string& table, const std::string&
   entry = desc->GetFieldEntry(fieldId);
   sqlInfo = desc->GetSqlInfo(fieldId);
 }
+
+RdmFld::RdmFld(RdmTable& table, const std::string& field, bool isDetached)
+    : RdmFld(table.GetDesc(), table.GetName(), field, isDetached) {}
 
 RdmFld::RdmFld(const RdmFld& other)
     : compareField(nullptr),

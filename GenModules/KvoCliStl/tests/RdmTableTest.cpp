@@ -11,6 +11,8 @@
 #include "AggregateOp.h"
 #include "DbDesc.h"
 #include "MoveDir.h"
+#include "RdmBookmark.h"
+#include "RdmCursor.h"
 #include "RdmTable.h"
 #include "RecordFixture.h"
 #include "RecordingClient.h"
@@ -401,6 +403,23 @@ TEST_F(RdmTableTest, CursorsMoveByTheirTranslatedKey) {
   EXPECT_EQ(10057, ErrorOf([&] { model.CursorMove("c", MoveNext); }, &args));
   model.DropCursor("c");
   EXPECT_EQ(2037, ErrorOf([&] { model.CursorMove("c", MoveFirst); }));
+}
+
+TEST_F(RdmTableTest, ObjectsMadeFromTheTableTakeItsDescriptionAndName) {
+  RdmFld field(model, "age", false);
+  EXPECT_EQ(RdmFld(&desc, "MODEL", "age", false).GetFieldId(), field.GetFieldId());
+  EXPECT_EQ(2, field.GetFieldId());
+  EXPECT_EQ(2003, ErrorOf([&] { RdmFld missing(model, "NOPE", true); }));
+
+  RdmBookmark bookmark(&model);
+  EXPECT_EQ("MODEL", bookmark.GetTableName());
+  EXPECT_EQ(&desc, bookmark.GetDesc());
+
+  model.DefineKey("AGE");
+  client.reply = Model("1", 1);
+  RdmCursor cursor(&model, "ZIP");
+  EXPECT_EQ(0, cursor.Move(MoveFirst));
+  EXPECT_EQ("1", model.GetField("ZIP").AsString());
 }
 
 // ---- copies ------------------------------------------------------------------------------

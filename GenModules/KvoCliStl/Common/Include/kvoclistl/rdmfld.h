@@ -13,6 +13,7 @@
 #include "StrVector.h"
 
 class DbDesc;
+class RdmTable;
 
 // One field of a table of a DbDesc. A bound field reads its value from the
 // description's record buffer on every read and writes through to it; a
@@ -29,6 +30,8 @@ class RdmFld {
          bool isUnsigned);
   // A field of the table of `desc`; 2003 when the dictionary does not know it.
   RdmFld(DbDesc* desc, const std::string& table, const std::string& field, bool detached);
+  // The same for a field of the table object's table and description.
+  RdmFld(RdmTable& table, const std::string& field, bool detached);
   RdmFld(const RdmFld& other);
   RdmFld& operator=(const RdmFld& other);
   ~RdmFld();

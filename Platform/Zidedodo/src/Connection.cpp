@@ -143,7 +143,7 @@ std::string StoredText(const std::string& bytes) { return Cp1250ToUtf8(bytes.dat
 }  // namespace
 
 Connection::~Connection() {
-  if (main_ && inTransaction_) Exec(main_.get(), "ROLLBACK");
+  if (main_ && inTransaction_) RunCached(main_.get(), rollback_, "ROLLBACK");
   if (main_) state_.ReleaseAllLocks();
   open_.clear();
 }
@@ -293,7 +293,7 @@ int Connection::AllDescriptions(const std::string& service, std::string& block) 
 int Connection::BeginTransaction(const std::string&) {
   if (!LoggedIn()) return kBadConnection;
   if (inTransaction_) return kTransactionActive;
-  if (int r = Exec(main_.get(), "BEGIN IMMEDIATE")) return r;
+  if (int r = RunCached(main_.get(), begin_, "BEGIN IMMEDIATE")) return r;
   inTransaction_ = true;
   return kOk;
 }
@@ -301,8 +301,8 @@ int Connection::BeginTransaction(const std::string&) {
 int Connection::EndTransaction(bool commit) {
   if (!LoggedIn()) return kBadConnection;
   if (!inTransaction_) return 10001;
-  int r = Exec(main_.get(), commit ? "COMMIT" : "ROLLBACK");
-  if (r && sqlite3_get_autocommit(main_.get()) == 0) Exec(main_.get(), "ROLLBACK");
+  int r = commit ? RunCached(main_.get(), commit_, "COMMIT") : RunCached(main_.get(), rollback_, "ROLLBACK");
+  if (r && sqlite3_get_autocommit(main_.get()) == 0) RunCached(main_.get(), rollback_, "ROLLBACK");
   inTransaction_ = false;
   return r;
 }

@@ -22,7 +22,7 @@ const char kSchema[] =
 
 enum Slot {
   kNextId, kSetCounter, kLockHolders, kLockInsert, kUnlock, kAllLocks, kReleaseAll, kLockPids, kDropPid,
-  kNewBlob, kFindBlob, kDelBlob, kReplaceBlob, kWriteData, kStoreData, kFindData, kSetParam, kGetParam, kSlotCount
+  kBegin, kCommit, kRollback, kNewBlob, kFindBlob, kDelBlob, kReplaceBlob, kWriteData, kStoreData, kFindData, kSetParam, kGetParam, kSlotCount
 };
 
 bool Shares(int a, int b) { return a == 'r' && b == 'r'; }
@@ -40,14 +40,19 @@ bool ProcessRuns(int pid) {
 // Commits on Commit(), rolls back otherwise.
 class StateTransaction {
  public:
-  explicit StateTransaction(sqlite3* db) : db_(db) { rc_ = Exec(db_, "BEGIN IMMEDIATE"); }
-  ~StateTransaction() { if (rc_ == kOk && !done_) Exec(db_, "ROLLBACK"); }
+  explicit StateTransaction(ServiceState& state) : state_(state) { rc_ = state_.Begin(); }
+  ~StateTransaction() { if (rc_ == kOk && !done_) state_.Rollback(); }
   int Started() const { return rc_; }
-  int Commit() { done_ = true; int r = Exec(db_, "COMMIT"); if (r) Exec(db_, "ROLLBACK"); return r; }
+  int Commit() {
+    done_ = true;
+    int r = state_.Commit();
+    if (r) state_.Rollback();
+    return r;
+  }
   StateTransaction(const StateTransaction&) = delete;
   StateTransaction& operator=(const StateTransaction&) = delete;
  private:
-  sqlite3* db_;
+  ServiceState& state_;
   int rc_;
   bool done_ = false;
 };
@@ -105,6 +110,17 @@ int ServiceState::SetCounter(const std::string& counter, int64_t next) {
   return StepDone(s);
 }
 
+int ServiceState::Begin() {
+  if (!db_) return kBadConnection;
+  return RunCached(db_.get(), stmts_[kBegin], "BEGIN IMMEDIATE");
+}
+
+int ServiceState::Commit() { return RunCached(db_.get(), stmts_[kCommit], "COMMIT"); }
+
+void ServiceState::Rollback() {
+  if (sqlite3_get_autocommit(db_.get()) == 0) RunCached(db_.get(), stmts_[kRollback], "ROLLBACK");
+}
+
 void ServiceState::DropStaleLocks() {
   sqlite3_stmt *pids, *drop;
   if (Cached(kLockPids, "SELECT DISTINCT pid FROM locks", pids) ||
@@ -131,7 +147,7 @@ int ServiceState::Lock(const std::vector<LockRequest>& requests) {
   if (int r = Cached(kLockInsert,
                      "INSERT OR REPLACE INTO locks(tablespace, record, mode, holder, pid, conn) "
                      "VALUES(?1, ?2, ?3, ?4, ?5, ?6)", insert)) return r;
-  StateTransaction tx(db_.get());
+  StateTransaction tx(*this);
   if (int r = tx.Started()) return r;
   int pid = static_cast<int>(GetCurrentProcessId());
   for (int pass = 0; pass < 2; ++pass) {

@@ -46,6 +46,11 @@ class ServiceState {
   int AllLocks(std::vector<LockInfo>& out);
   void ReleaseAllLocks();
 
+  // Transaction control on the state file, with statements kept for reuse.
+  int Begin();
+  int Commit();
+  void Rollback();
+
   int NewBlob(const char* data, int size, int& id);
   int FindBlob(int id, std::string& data);
   int DelBlob(int id);

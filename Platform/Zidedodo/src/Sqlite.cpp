@@ -28,6 +28,15 @@ int ResultFromSqlite(int rc) {
   }
 }
 
+int RunCached(sqlite3* db, StmtPtr& slot, const char* sql) {
+  if (!slot) {
+    if (int r = Prepare(db, sql, slot)) return r;
+  }
+  int rc = sqlite3_step(slot.get());
+  sqlite3_reset(slot.get());
+  return rc == SQLITE_DONE || rc == SQLITE_ROW ? kOk : ResultFromSqlite(sqlite3_extended_errcode(db));
+}
+
 int RegisterCollation(sqlite3* db) {
   return ResultFromSqlite(sqlite3_create_collation(db, "CP1250", SQLITE_UTF8, nullptr, CollateCp1250));
 }

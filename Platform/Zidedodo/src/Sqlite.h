@@ -27,6 +27,10 @@ int Prepare(sqlite3* db, const std::string& sql, StmtPtr& out);
 // Runs SQL text without results; 0 or a result code.
 int Exec(sqlite3* db, const std::string& sql);
 
+// Runs a statement without results that is prepared on first use and kept in
+// `slot`; 0 or a result code.
+int RunCached(sqlite3* db, StmtPtr& slot, const char* sql);
+
 // Registers the collation "CP1250" that orders texts by their Windows-1250 bytes.
 int RegisterCollation(sqlite3* db);
 

@@ -16,18 +16,9 @@ const size_t kBufferStep = 256;
 const int kMaxErrorTextDepth = 4;
 
 std::string ErrorTextAtDepth(int code, int depth) {
-  char* buffer = nullptr;
-  const DWORD length = FormatMessageA(
-      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS |
-          FORMAT_MESSAGE_ALLOCATE_BUFFER,
-      nullptr, static_cast<DWORD>(code), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
-      reinterpret_cast<char*>(&buffer), 0, nullptr);
-  if (length != 0 && buffer != nullptr) {
-    std::string text(buffer, length);
-    LocalFree(buffer);
-    return text;
-  }
-  const int error = static_cast<int>(GetLastError());
+  std::string text;
+  int error = 0;
+  if (TryGetSystemMessage(code, text, error)) return text;
   if (error == code || depth >= kMaxErrorTextDepth) {
     return KvoPrintf::Format("System-error. Last ErrCode: %d (%d)", code,
                              error);
@@ -73,6 +64,22 @@ std::string DefaultOrErrorText(const std::string& defaultText, int error) {
 }
 
 }  // namespace
+
+bool TryGetSystemMessage(int code, std::string& text, int& error) {
+  char* buffer = nullptr;
+  const DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS |
+          FORMAT_MESSAGE_ALLOCATE_BUFFER,
+      nullptr, static_cast<DWORD>(code), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
+      reinterpret_cast<char*>(&buffer), 0, nullptr);
+  if (length != 0 && buffer != nullptr) {
+    text.assign(buffer, length);
+    LocalFree(buffer);
+    return true;
+  }
+  error = static_cast<int>(GetLastError());
+  return false;
+}
 
 bool IsWinNT() { return (GetVersion() & 0x80000000u) == 0; }
 

@@ -15,6 +15,10 @@ namespace KvoWinUtils {
 // True when the platform is of the NT family.
 bool IsWinNT();
 
+// Asks the system for its message for a Windows error code (its line break
+// included). False when it has none; `error` then holds the lookup's error.
+bool TryGetSystemMessage(int code, std::string& text, int& error);
+
 // The system's message for a Windows error code, its line break included.
 // A code without a message gives a composed fall-back text; never fails.
 std::string GetSystemErrorText(int code);

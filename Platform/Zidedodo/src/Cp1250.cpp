@@ -89,15 +89,20 @@ std::string Cp1250ToUtf8(const char* bytes, size_t length) {
   return out;
 }
 
-std::string Utf8ToCp1250(const char* text, size_t length) {
+std::string Utf8ToCp1250(const char* text, size_t length, bool* exact) {
   std::string out;
   out.reserve(length);
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
   size_t i = 0;
+  bool allExact = true;
   while (i < length) {
     if (p[i] < 0x80) { out.push_back(static_cast<char>(p[i++])); continue; }
-    out.push_back(static_cast<char>(ToByte(NextCodePoint(p, length, i))));
+    uint32_t cp = NextCodePoint(p, length, i);
+    unsigned char b = ToByte(cp);
+    if (b == '?') allExact = false;
+    out.push_back(static_cast<char>(b));
   }
+  if (exact) *exact = allExact;
   return out;
 }
 

@@ -9,7 +9,9 @@
 namespace zd {
 
 std::string Cp1250ToUtf8(const char* bytes, size_t length);
-std::string Utf8ToCp1250(const char* text, size_t length);
+// `exact` (when given) becomes false when a character had to become '?' or
+// the text was not valid UTF-8.
+std::string Utf8ToCp1250(const char* text, size_t length, bool* exact = nullptr);
 
 // Orders two UTF-8 texts by their Windows-1250 bytes (a byte-wise, case-sensitive
 // comparison of what the client exchanges), as memcmp would.

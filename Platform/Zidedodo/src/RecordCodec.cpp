@@ -89,9 +89,10 @@ int ReadField(sqlite3_stmt* stmt, int col, const FieldDef& f, char* image) {
     case 'c': {
       const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
       int n = sqlite3_column_bytes(stmt, col);
-      std::string bytes = Utf8ToCp1250(text ? text : "", static_cast<size_t>(n));
+      bool exact = true;
+      std::string bytes = Utf8ToCp1250(text ? text : "", static_cast<size_t>(n), &exact);
       size_t room = f.length == 1 ? 1 : static_cast<size_t>(f.length - 1);
-      if (bytes.size() > room) return kBadFieldType;
+      if (!exact || bytes.size() > room || bytes.find('\0') != std::string::npos) return kBadFieldType;
       std::memcpy(p, bytes.data(), bytes.size());
       return kOk;
     }
@@ -99,10 +100,12 @@ int ReadField(sqlite3_stmt* stmt, int col, const FieldDef& f, char* image) {
       int64_t v;
       if (kind == SQLITE_FLOAT) {
         double d = sqlite3_column_double(stmt, col);
-        if (d < -9.2e18 || d > 9.2e18) return kBadFieldType;
+        if (!(d >= -9.2e18 && d <= 9.2e18) || static_cast<double>(static_cast<int64_t>(d)) != d) return kBadFieldType;
         v = static_cast<int64_t>(d);
-      } else {
+      } else if (kind == SQLITE_INTEGER) {
         v = sqlite3_column_int64(stmt, col);
+      } else {
+        return kBadFieldType;  // a text or blob where a number belongs
       }
       bool isUnsigned = f.type == 'd' || f.isUnsigned;
       if (!WriteInt(p, f.length, isUnsigned, v)) {
@@ -112,11 +115,13 @@ int ReadField(sqlite3_stmt* stmt, int col, const FieldDef& f, char* image) {
       return kOk;
     }
     case 'f': {
+      if (kind != SQLITE_FLOAT && kind != SQLITE_INTEGER) return kBadFieldType;
       float v = static_cast<float>(sqlite3_column_double(stmt, col));
       std::memcpy(p, &v, 4);
       return kOk;
     }
     case 'F': {
+      if (kind != SQLITE_FLOAT && kind != SQLITE_INTEGER) return kBadFieldType;
       double v = sqlite3_column_double(stmt, col);
       std::memcpy(p, &v, 8);
       return kOk;

@@ -265,19 +265,27 @@ TEST_F(Records, AllNonZeroBytesRoundTripThroughACharacterField) {
   EXPECT_EQ("\xC5\x91\xC5\xB1\xE2\x82\xAC", std::string(reinterpret_cast<const char*>(sqlite3_column_text(q.get(), 0))));
 }
 
-TEST_F(Records, StoredValuesThatDoNotFitTheirFieldAreNotCut) {
-  // Data written by other tools: a text longer than CODE holds, a quantity
-  // beyond 32 bits.
+TEST_F(Records, StoredValuesThatDoNotFitTheirFieldAreRefusedNotCut) {
+  // Rows written by other tools, each with one value that its field cannot
+  // hold exactly.
   zd::DbPtr db;
   ASSERT_EQ(0, zd::OpenDatabase(zd::ToUtf8(store.TablespacePath("SHOP")), false, false, db));
-  ASSERT_EQ(0, zd::Exec(db.get(), "INSERT INTO Item(code, qty) VALUES('ABCDEFGHIJKL', 1);"
-                                  "INSERT INTO Item(code, qty) VALUES('Q', 5000000000);"));
-  std::string image;
-  EXPECT_EQ(10030, Move(api.FirstRec, image));
-  char* all = nullptr;
-  int length = 0;
-  EXPECT_EQ(10030, api.GetAllRec(s.handle(), kShop, kItem, &length, &all));
-  EXPECT_EQ(nullptr, all);
+  for (const char* values : {"'ABCDEFGHIJKL', 1, 0",          // longer than CODE holds
+                             "'\xE4\xB8\xAD', 1, 0",       // a character 1250 has not
+                             "'Q', 5000000000, 0",            // beyond 32 bits
+                             "'Q', 1.5, 0",                   // not a whole number
+                             "'Q', 'many', 0",                // not a number at all
+                             "'Q', 1, 'cheap'"}) {
+    ASSERT_EQ(0, zd::Exec(db.get(), "DELETE FROM Item"));
+    std::string insert = std::string("INSERT INTO Item(code, qty, price) VALUES(") + values + ")";
+    ASSERT_EQ(0, zd::Exec(db.get(), insert)) << values;
+    std::string image;
+    EXPECT_EQ(10030, Move(api.FirstRec, image)) << values;
+    char* all = nullptr;
+    int length = 0;
+    EXPECT_EQ(10030, api.GetAllRec(s.handle(), kShop, kItem, &length, &all)) << values;
+    EXPECT_EQ(nullptr, all);
+  }
 }
 
 }  // namespace

@@ -99,23 +99,22 @@ bool DaylightTransition(long year, const SYSTEMTIME& rule,
   if (rule.wMonth == 0) return false;
   PackedDateTime at;
   if (!SetDate(at.date, year, rule.wMonth, 1, true, false) ||
-      !SetTime(at, rule.wHour, 0, 0, true, false)) {
+      !SetTime(at, rule.wHour, 0, 0, true, false) || rule.wDayOfWeek > 6) {
     return false;
   }
+  // The weekday of the month's first day, as the system counts it.
   SYSTEMTIME first = ToSystemTime(at);
   FILETIME file;
   if (!SystemTimeToFileTime(&first, &file) ||
       !FileTimeToSystemTime(&file, &first)) {
     return false;
   }
-  if (first.wDayOfWeek != 0) AddDays(at.date, 7 - first.wDayOfWeek);
-  for (int week = 1; week < rule.wDay; ++week) {
-    if (GetMonth(at.date) != rule.wMonth) break;
-    AddDays(at.date, 7);
-  }
-  // One week too far runs out of the month (into January for December).
-  if (GetMonth(at.date) != rule.wMonth) SubDays(at.date, 7);
-  AddDays(at.date, rule.wDayOfWeek);
+  // The rule's weekday in the rule's week; the fifth is the last one.
+  long day = 1 + (rule.wDayOfWeek + 7 - first.wDayOfWeek) % 7;
+  if (rule.wDay > 1) day += 7L * (rule.wDay - 1);
+  const long last = DaysInMonth(rule.wMonth, at.date.leap != 0);
+  while (day > last) day -= 7;
+  SetDay(at.date, day);
   out = at;
   return true;
 }

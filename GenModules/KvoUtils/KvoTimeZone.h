@@ -36,9 +36,11 @@ KvoTimeZoneInfo MakeTimeZoneInfo(const TIME_ZONE_INFORMATION& zone);
 // GetTimeZoneInformation.
 TimeZoneReader SetTimeZoneReader(TimeZoneReader reader);
 
-// The transition of `year` by a day-in-month rule (month, weekday, week
-// 1-5 with 5 for the last, hour). False when the rule's month is 0 or the
-// system cannot give the weekday of the year.
+// The transition of `year` by a day-in-month rule: the rule's weekday (0 =
+// Sunday) in week 1-5 of its month, 5 (or a week the month does not have)
+// being the last, at the rule's hour. False when the rule's month is 0, the
+// rule is not a valid one or the system cannot give the weekday in that
+// year.
 bool DaylightTransition(long year, const SYSTEMTIME& rule,
                         PackedDateTime& out);
 

@@ -1,0 +1,48 @@
+#ifndef KVOUTILS_TESTS_TESTTIMEZONE_H_
+#define KVOUTILS_TESTS_TESTTIMEZONE_H_
+
+#include <windows.h>
+
+#include <string>
+
+#include "KvoTimeZone.h"
+
+namespace kvoDate {
+
+// Gives the runtime's time functions a zone of their own (a TZ text in the
+// Microsoft form, "CET-1CEST") for the scope; restores the previous TZ.
+class ScopedRuntimeZone {
+ public:
+  explicit ScopedRuntimeZone(const char* tz);
+  ~ScopedRuntimeZone();
+
+ private:
+  bool hadTz_;
+  std::string previous_;
+};
+
+// A day-in-month rule: month, weekday (0 = Sunday), week 1-5, hour.
+SYSTEMTIME ZoneRule(WORD month, WORD weekday, WORD week, WORD hour);
+
+// Makes the date-time module see a Windows zone of its own for the scope:
+// the zone reader answers `zone`, and the module's zone record is filled
+// anew from it by the next date-time made. Restores both afterwards.
+class ScopedZone {
+ public:
+  explicit ScopedZone(const TIME_ZONE_INFORMATION& zone);
+  ~ScopedZone();
+
+  // Bias -60, DaylightBias -60, daylight from the last Sunday of March at
+  // 02:00 to the last Sunday of October at 03:00.
+  static TIME_ZONE_INFORMATION CentralEurope();
+  // The given bias and no daylight rules (months 0).
+  static TIME_ZONE_INFORMATION Fixed(LONG bias);
+
+ private:
+  TimeZoneReader previousReader_;
+  KvoTimeZoneInfo previousInfo_;
+};
+
+}  // namespace kvoDate
+
+#endif  // KVOUTILS_TESTS_TESTTIMEZONE_H_

@@ -212,6 +212,12 @@ long DayDiff(const PackedDate& a, const PackedDate& b) {
   return static_cast<long>(DayNumber(b) - DayNumber(a));
 }
 
+long long MonthIndex(const PackedDate& date) {
+  return 12LL * GetYear(date) + GetMonth(date) - 1;
+}
+
+long long DayIndex(const PackedDate& date) { return DayNumber(date) - 1; }
+
 short DayOfYear(const PackedDate& date) {
   return static_cast<short>(
       GetDay(date) +

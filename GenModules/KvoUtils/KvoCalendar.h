@@ -73,6 +73,11 @@ long YearDiff(const PackedDate& a, const PackedDate& b);
 long MonthDiff(const PackedDate& a, const PackedDate& b);
 long DayDiff(const PackedDate& a, const PackedDate& b);
 
+// How far a date lies from 1 January of year 0, in months and in days;
+// arithmetic that would move a date below that point has no packed result.
+long long MonthIndex(const PackedDate& date);
+long long DayIndex(const PackedDate& date);
+
 // 1 for 1 January.
 short DayOfYear(const PackedDate& date);
 // The date of a day of the year; a day above the year's count throws 655

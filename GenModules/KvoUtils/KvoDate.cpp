@@ -36,6 +36,8 @@ void CutDay(PackedDate& date) {
   if (GetDay(date) > last) SetDay(date, last);
 }
 
+long long YearIndex(const PackedDate& date) { return GetYear(date); }
+
 bool Representable(const PackedDate& date) {
   const long year = GetYear(date);
   return date.ymd >= 0 && year <= kLastYear;
@@ -226,9 +228,12 @@ bool KvoDate::IsLeapYear() const {
 }
 
 bool KvoDate::Move(long long count, long long limit,
+                   long long (*index)(const PackedDate&),
                    void (*step)(PackedDate&, long long), bool cutDay) {
   if (!ReadStore()) return false;
-  if (count > limit || count < -limit) return false;
+  if (count > limit || count < -limit || index(value_) + count < 0) {
+    return false;
+  }
   PackedDate date = value_;
   step(date, count);
   if (cutDay) CutDay(date);
@@ -237,11 +242,12 @@ bool KvoDate::Move(long long count, long long limit,
 }
 
 bool KvoDate::AddYears(int count) {
-  return Move(count, kYearLimit, &kvoDate::AddYears, true);
+  return Move(count, kYearLimit, &YearIndex, &kvoDate::AddYears, true);
 }
 
 bool KvoDate::SubYears(int count) {
-  return Move(count, kYearLimit, &kvoDate::SubYears, true);
+  return Move(-static_cast<long long>(count), kYearLimit, &YearIndex,
+              &kvoDate::AddYears, true);
 }
 
 bool KvoDate::AddMonths(int count) { return MoveMonths(count); }
@@ -255,15 +261,16 @@ bool KvoDate::MoveMonths(long long count) {
   const long year = kvoDate::GetYear(value_);
   if (count >= 0 && year + count / 12 > kLastYear) return false;
   if (count < 0 && year < -count / 12) return false;
-  return Move(count, kMonthLimit, &kvoDate::AddMonths, true);
+  return Move(count, kMonthLimit, &MonthIndex, &kvoDate::AddMonths, true);
 }
 
 bool KvoDate::AddDays(int count) {
-  return Move(count, kDayLimit, &kvoDate::AddDays, false);
+  return Move(count, kDayLimit, &DayIndex, &kvoDate::AddDays, false);
 }
 
 bool KvoDate::SubDays(int count) {
-  return Move(count, kDayLimit, &kvoDate::SubDays, false);
+  return Move(-static_cast<long long>(count), kDayLimit, &DayIndex,
+              &kvoDate::AddDays, false);
 }
 
 KvoDate& KvoDate::operator++() {

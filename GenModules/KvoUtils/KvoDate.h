@@ -107,8 +107,10 @@ class KvoDate {
   // Sets the value and answers WriteStore.
   bool Store(const PackedDate& value);
   // Applies a signed day, month or year step to a copy; false when
-  // ReadStore fails or the result leaves the years 0-9999.
+  // ReadStore fails or the result would leave the years 0-9999. `index`
+  // says where the date lies in the step's unit.
   bool Move(long long count, long long limit,
+            long long (*index)(const PackedDate&),
             void (*step)(PackedDate&, long long), bool cutDay);
   // Months in either direction, within the year limits of the members.
   bool MoveMonths(long long count);

@@ -87,6 +87,25 @@ void AddDaysStep(PackedDateTime& value, long long count) {
   AddDays(value.date, count);
 }
 
+long long YearIndex(const PackedDateTime& value) {
+  return GetYear(value.date);
+}
+long long MonthIndexOf(const PackedDateTime& value) {
+  return MonthIndex(value.date);
+}
+long long DayIndexOf(const PackedDateTime& value) {
+  return DayIndex(value.date);
+}
+long long HourIndex(const PackedDateTime& value) {
+  return 24 * DayIndex(value.date) + GetHour(value);
+}
+long long MinuteIndex(const PackedDateTime& value) {
+  return 60 * HourIndex(value) + GetMinute(value);
+}
+long long SecondIndex(const PackedDateTime& value) {
+  return 60 * MinuteIndex(value) + GetSecond(value);
+}
+
 }  // namespace
 
 KvoDateTime::KvoDateTime() { FillTimeZoneInfo(); }
@@ -371,9 +390,12 @@ bool KvoDateTime::Parse(const char* text, const char* mask, bool local,
 }
 
 bool KvoDateTime::Move(long long count, long long limit,
+                       long long (*index)(const PackedDateTime&),
                        void (*step)(PackedDateTime&, long long), bool cutDay) {
   if (!ReadStore()) return false;
-  if (count > limit || count < -limit) return false;
+  if (count > limit || count < -limit || index(value_) + count < 0) {
+    return false;
+  }
   PackedDateTime value = value_;
   step(value, count);
   if (cutDay) CutDay(value);
@@ -386,7 +408,7 @@ bool KvoDateTime::MoveYears(long long count) {
   const long year = kvoDate::GetYear(value_.date);
   if (count >= 0 && year + count > kLastYear) return false;
   if (count < 0 && year < -count) return false;
-  return Move(count, kYearLimit, &AddYearsStep, true);
+  return Move(count, kYearLimit, &YearIndex, &AddYearsStep, true);
 }
 
 bool KvoDateTime::MoveMonths(long long count) {
@@ -394,22 +416,22 @@ bool KvoDateTime::MoveMonths(long long count) {
   const long year = kvoDate::GetYear(value_.date);
   if (count >= 0 && year + count / 12 > kLastYear) return false;
   if (count < 0 && year < -count / 12) return false;
-  return Move(count, kMonthLimit, &AddMonthsStep, true);
+  return Move(count, kMonthLimit, &MonthIndexOf, &AddMonthsStep, true);
 }
 
 bool KvoDateTime::AddYears(int count) { return MoveYears(count); }
 bool KvoDateTime::AddMonths(int count) { return MoveMonths(count); }
 bool KvoDateTime::AddDays(int count) {
-  return Move(count, kDayLimit, &AddDaysStep, false);
+  return Move(count, kDayLimit, &DayIndexOf, &AddDaysStep, false);
 }
 bool KvoDateTime::AddHours(int count) {
-  return Move(count, kHourLimit, &kvoDate::AddHours, false);
+  return Move(count, kHourLimit, &HourIndex, &kvoDate::AddHours, false);
 }
 bool KvoDateTime::AddMinutes(int count) {
-  return Move(count, kMinuteLimit, &kvoDate::AddMinutes, false);
+  return Move(count, kMinuteLimit, &MinuteIndex, &kvoDate::AddMinutes, false);
 }
 bool KvoDateTime::AddSeconds(int count) {
-  return Move(count, kSecondLimit, &kvoDate::AddSeconds, false);
+  return Move(count, kSecondLimit, &SecondIndex, &kvoDate::AddSeconds, false);
 }
 bool KvoDateTime::SubYears(int count) {
   return MoveYears(-static_cast<long long>(count));
@@ -418,18 +440,19 @@ bool KvoDateTime::SubMonths(int count) {
   return MoveMonths(-static_cast<long long>(count));
 }
 bool KvoDateTime::SubDays(int count) {
-  return Move(-static_cast<long long>(count), kDayLimit, &AddDaysStep, false);
+  return Move(-static_cast<long long>(count), kDayLimit, &DayIndexOf,
+              &AddDaysStep, false);
 }
 bool KvoDateTime::SubHours(int count) {
-  return Move(-static_cast<long long>(count), kHourLimit, &kvoDate::AddHours,
-              false);
+  return Move(-static_cast<long long>(count), kHourLimit, &HourIndex,
+              &kvoDate::AddHours, false);
 }
 bool KvoDateTime::SubMinutes(int count) {
-  return Move(-static_cast<long long>(count), kMinuteLimit,
+  return Move(-static_cast<long long>(count), kMinuteLimit, &MinuteIndex,
               &kvoDate::AddMinutes, false);
 }
 bool KvoDateTime::SubSeconds(int count) {
-  return Move(-static_cast<long long>(count), kSecondLimit,
+  return Move(-static_cast<long long>(count), kSecondLimit, &SecondIndex,
               &kvoDate::AddSeconds, false);
 }
 

@@ -145,8 +145,10 @@ class KvoDateTime {
   // Converts a local value to UTC when asked, then stores it.
   bool StoreFrom(PackedDateTime value, bool local);
   bool Store(const PackedDateTime& value);
-  // A signed step applied to a copy of the stored value.
+  // A signed step applied to a copy of the stored value; `index` says
+  // where the value lies in the step's unit from 0000-01-01 00:00:00.
   bool Move(long long count, long long limit,
+            long long (*index)(const PackedDateTime&),
             void (*step)(PackedDateTime&, long long), bool cutDay);
   bool MoveYears(long long count);
   bool MoveMonths(long long count);

@@ -49,14 +49,11 @@ int CreateServiceFolder(const std::wstring& serverDir, const std::string& servic
   return kOk;
 }
 
-int CreateTablespaceFromScript(const std::wstring& serviceDir, const std::string& name, const std::string& script,
-                               std::string& why) {
-  if (!IsPlainIdentifier(name)) {
-    why = "the tablespace name '" + name + "' is not a plain identifier";
-    return kNoSuchDatabase;
-  }
+namespace {
+
+int RunScript(const std::wstring& file, const std::string& name, const std::string& script, std::string& why) {
   DbPtr db;
-  if (int r = OpenDatabase(ToUtf8(TablespaceFile(serviceDir, name)), true, false, db)) {
+  if (int r = OpenDatabase(ToUtf8(file), true, false, db)) {
     why = "cannot create the tablespace file";
     return r;
   }
@@ -78,6 +75,22 @@ int CreateTablespaceFromScript(const std::wstring& serviceDir, const std::string
     return r;
   }
   return kOk;
+}
+
+}  // namespace
+
+int CreateTablespaceFromScript(const std::wstring& serviceDir, const std::string& name, const std::string& script,
+                               std::string& why) {
+  if (!IsPlainIdentifier(name)) {
+    why = "the tablespace name '" + name + "' is not a plain identifier";
+    return kNoSuchDatabase;
+  }
+  std::wstring file = TablespaceFile(serviceDir, name);
+  bool existed = FileExists(file);
+  int r = RunScript(file, name, script, why);
+  // A tablespace that the failed script would have created is not left behind.
+  if (r && !existed) DeleteFileW(file.c_str());
+  return r;
 }
 
 int AddUser(const std::wstring& serviceDir, const std::string& name, const std::string& password, int userId,

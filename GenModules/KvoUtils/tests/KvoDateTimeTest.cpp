@@ -1,0 +1,448 @@
+#include "KvoDateTime.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "KvoDate.h"
+#include "KvoExceptBaseArg.h"
+#include "TestTimeZone.h"
+
+namespace kvoDate {
+namespace {
+
+struct Thrown {
+  int code = 0;
+  std::string arg;
+  std::string file;
+};
+
+// The code, first argument and location file of the KvoExceptBaseArg the
+// call throws; 0 when it throws none.
+Thrown Throws(const std::function<void()>& call) {
+  Thrown thrown;
+  try {
+    call();
+  } catch (KvoExceptBaseArg& e) {
+    thrown.code = e.GetCode();
+    thrown.arg = e.GetArgs().empty() ? "" : e.GetArgs()[0];
+    thrown.file = e.GetLocation().GetFile();
+  }
+  return thrown;
+}
+
+// The stored (UTC) value as YYYYMMDDhhmmss.
+long long Utc(const KvoDateTime& value) {
+  return static_cast<long long>(value.GetDouble(false));
+}
+
+KvoDateTime At(short y, short mo, short d, short h, short mi, short s) {
+  return KvoDateTime(y, mo, d, h, mi, s, false);
+}
+
+// A date-time kept in two "record fields", with hooks that can fail.
+class FieldDateTime : public KvoDateTime {
+ public:
+  long ymd = 0;
+  long hms = 0;
+  bool readFails = false;
+
+ protected:
+  bool ReadStore() const override {
+    if (readFails) return false;
+    Packed().date.ymd = ymd;
+    Packed().date.leap = kvoDate::IsLeapYear(ymd / 10000) ? 1 : 0;
+    Packed().hms = hms;
+    return true;
+  }
+  bool WriteStore() override {
+    ymd = Packed().date.ymd;
+    hms = Packed().hms;
+    return true;
+  }
+};
+
+// Every test sees the same zone, whatever the host's.
+class KvoDateTimeTest : public ::testing::Test {
+ protected:
+  ScopedZone zone_{ScopedZone::CentralEurope()};
+  ScopedRuntimeZone runtimeZone_{"GMT0"};
+};
+
+TEST_F(KvoDateTimeTest, LocalTimeIsStoredAsUtc) {
+  const struct {
+    short y, mo, d, h, mi, s;
+    long long utc;
+  } cases[] = {
+      {2024, 7, 1, 12, 0, 0, 20240701100000LL},
+      {2024, 1, 15, 12, 0, 0, 20240115110000LL},
+      {2024, 1, 1, 0, 30, 0, 20231231233000LL},
+      {2024, 3, 31, 3, 1, 0, 20240331010100LL},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.utc);
+    const KvoDateTime local(c.y, c.mo, c.d, c.h, c.mi, c.s, true);
+    EXPECT_EQ(c.utc, Utc(local));
+    short y, mo, d, h, mi, s;
+    EXPECT_TRUE(local.GetParts(y, mo, d, h, mi, s, true));
+    EXPECT_EQ(c.y, y);
+    EXPECT_EQ(c.mo, mo);
+    EXPECT_EQ(c.d, d);
+    EXPECT_EQ(c.h, h);
+    EXPECT_EQ(c.mi, mi);
+    EXPECT_EQ(c.s, s);
+
+    KvoDateTime set;
+    EXPECT_TRUE(set.SetDateTime(c.y, c.mo, c.d, c.h, c.mi, c.s, true));
+    EXPECT_EQ(c.utc, Utc(set));
+  }
+}
+
+TEST_F(KvoDateTimeTest, ZoneWithoutDaylightRules) {
+  ScopedZone fixed(ScopedZone::Fixed(300));
+  const KvoDateTime local(2024, 7, 1, 12, 0, 0, true);
+  EXPECT_EQ(20240701170000LL, Utc(local));
+  EXPECT_EQ(12, local.GetHour(true));
+  EXPECT_EQ(17, local.GetHour(false));
+}
+
+TEST_F(KvoDateTimeTest, ConstructionErrors) {
+  const struct {
+    std::function<void()> make;
+    int code;
+    const char* arg;
+  } cases[] = {
+      {[] { KvoDateTime(2023, 2, 29, false); }, 651, "2023.02.29."},
+      {[] { KvoDateTime(2024, 13, 1, false); }, 651, "2024.13.01."},
+      {[] { KvoDateTime(2024, 5, 6, 24, 0, 0, false); }, 651,
+       "2024.05.06. 24:00:00"},
+      {[] { KvoDateTime(2024, 2, 30, 1, 2, 3, true); }, 651,
+       "2024.02.30. 01:02:03"},
+      // No daylight period can be computed before 1601.
+      {[] { KvoDateTime(1500, 1, 1, true); }, 652, "1500.01.01. 00:00:00"},
+      {[] { KvoDateTime(1500, 1, 1, 8, 0, 0, true); }, 652,
+       "1500.01.01. 08:00:00"},
+      {[] { KvoDateTime(-1.0, false); }, 18, "-1"},
+      {[] { KvoDateTime(20240230000000.0, false); }, 18, "20240230000000"},
+      {[] { KvoDateTime(static_cast<std::time_t>(-1), false); }, 18, "-1"},
+  };
+  for (const auto& c : cases) {
+    const Thrown thrown = Throws(c.make);
+    EXPECT_EQ(c.code, thrown.code) << c.arg;
+    EXPECT_EQ(c.arg, thrown.arg);
+    EXPECT_EQ("GenModules/KvoUtils/KvoDateTime", thrown.file) << c.arg;
+  }
+  // Before 1601 without the local flag a date-time is fine.
+  EXPECT_EQ(15000101000000LL, Utc(KvoDateTime(1500, 1, 1, false)));
+}
+
+TEST_F(KvoDateTimeTest, DoubleForm) {
+  const KvoDateTime value = At(2024, 5, 6, 7, 8, 9);
+  EXPECT_EQ(20240506070809.0, value.GetDouble(false));
+  EXPECT_EQ(20240506070809.0, static_cast<double>(value));
+  EXPECT_EQ(20240506090809.0, value.GetDouble(true));
+
+  KvoDateTime back;
+  EXPECT_TRUE(back.SetDouble(20240506070809.0, false, false));
+  EXPECT_TRUE(back == value);
+  EXPECT_TRUE(back.SetDouble(20240506090809.0, true, false));
+  EXPECT_TRUE(back == value);
+
+  const double refused[] = {20240230000000.0, 10100.0, 99991231235960.0,
+                            100000000000000.0, -20240506070809.0,
+                            20241301000000.0, 20240506240000.0};
+  for (double number : refused) {
+    EXPECT_FALSE(back.SetDouble(number, false, false)) << number;
+    EXPECT_TRUE(back == value);
+    EXPECT_EQ(18, Throws([&] { back.SetDouble(number, false, true); }).code);
+  }
+  // The smallest number is 00000000 01:01:01, a time on the null date.
+  EXPECT_TRUE(back.SetDouble(10101.0, false, false));
+  EXPECT_EQ(1, back.GetHour(false));
+  EXPECT_EQ(0, back.GetValue(false));
+  EXPECT_FALSE(back.IsNull());
+
+  EXPECT_TRUE(back.SetDouble(0.0, false, true));
+  EXPECT_TRUE(back.IsNull());
+  EXPECT_EQ(0.0, back.GetDouble(false));
+  KvoDateTime assigned = value;
+  assigned = 0.0;
+  EXPECT_TRUE(assigned.IsNull());
+  assigned = 20240506070809.0;
+  EXPECT_TRUE(assigned == value);
+}
+
+TEST_F(KvoDateTimeTest, TimeArithmetic) {
+  const struct {
+    long long from;
+    char unit;
+    int count;
+    long long want;
+  } cases[] = {
+      {20240506235930LL, 's', 45, 20240507000015LL},
+      {20240506000010LL, 's', -20, 20240505235950LL},
+      {20240101003000LL, 'h', -1, 20231231233000LL},
+      {20241231230000LL, 'h', 1, 20250101000000LL},
+      {20240506100000LL, 'h', 50, 20240508120000LL},
+      {20240506100000LL, 'h', -50, 20240504080000LL},
+      {20240506100000LL, 'm', 60, 20240506110000LL},
+      {20240506100000LL, 'm', -60, 20240506090000LL},
+      {20240506100000LL, 'm', -61, 20240506085900LL},
+      {20240506100000LL, 'm', 1440, 20240507100000LL},
+      {20240506100000LL, 's', 86400, 20240507100000LL},
+      {20240506100000LL, 's', -3601, 20240506085959LL},
+      {20240301000000LL, 'd', -1, 20240229000000LL},
+      {20240229120000LL, 'Y', 1, 20250228120000LL},
+      {20240131120000LL, 'M', 1, 20240229120000LL},
+      {20240331120000LL, 'M', -1, 20240229120000LL},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + c.unit + std::to_string(c.count));
+    KvoDateTime value(static_cast<double>(c.from), false);
+    bool ok = false;
+    switch (c.unit) {
+      case 'Y': ok = value.AddYears(c.count); break;
+      case 'M': ok = value.AddMonths(c.count); break;
+      case 'd': ok = value.AddDays(c.count); break;
+      case 'h': ok = value.AddHours(c.count); break;
+      case 'm': ok = value.AddMinutes(c.count); break;
+      case 's': ok = value.AddSeconds(c.count); break;
+    }
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(c.want, Utc(value));
+    // The subtracting form with the opposite count gives the same.
+    KvoDateTime other(static_cast<double>(c.from), false);
+    switch (c.unit) {
+      case 'Y': ok = other.SubYears(-c.count); break;
+      case 'M': ok = other.SubMonths(-c.count); break;
+      case 'd': ok = other.SubDays(-c.count); break;
+      case 'h': ok = other.SubHours(-c.count); break;
+      case 'm': ok = other.SubMinutes(-c.count); break;
+      case 's': ok = other.SubSeconds(-c.count); break;
+    }
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(c.want, Utc(other));
+  }
+}
+
+TEST_F(KvoDateTimeTest, ArithmeticLimits) {
+  KvoDateTime last = At(9999, 12, 31, 23, 59, 59);
+  EXPECT_FALSE(last.AddSeconds(1));
+  EXPECT_FALSE(last.AddYears(1));
+  EXPECT_FALSE(last.AddMonths(12));
+  EXPECT_FALSE(last.AddHours(INT_MAX));
+  EXPECT_FALSE(last.SubSeconds(INT_MIN));
+  EXPECT_EQ(99991231235959LL, Utc(last));
+  KvoDateTime first = At(1, 1, 1, 0, 0, 0);
+  EXPECT_FALSE(first.SubYears(2));
+  EXPECT_FALSE(first.SubMonths(13));
+  EXPECT_EQ(10101000000LL, Utc(first));
+  KvoDateTime many = At(2024, 5, 6, 0, 0, 0);
+  EXPECT_TRUE(many.AddSeconds(INT_MAX));
+  EXPECT_EQ(20920524031407LL, Utc(many));
+}
+
+TEST_F(KvoDateTimeTest, Spans) {
+  FieldDateTime span;
+  span.ymd = 10203;  // 1 year, 2 months, 3 days
+  span.hms = 40506;  // 4 hours, 5 minutes, 6 seconds
+  const KvoDateTime from = At(2024, 5, 6, 22, 0, 0);
+  EXPECT_EQ(20250710020506LL, Utc(from + span));
+  EXPECT_EQ(20230303175454LL, Utc(from - span));
+  KvoDateTime value = from;
+  value += span;
+  value -= span;
+  EXPECT_TRUE(value == from);
+}
+
+TEST_F(KvoDateTimeTest, Differences) {
+  const struct {
+    long long a, b;
+    int years, months, days, hours, minutes, seconds;
+  } cases[] = {
+      {20240506100005LL, 20240506100007LL, 0, 0, 0, 0, 0, 2},
+      {20240506105950LL, 20240506110010LL, 0, 0, 0, 1, 1, 20},
+      // Both in 2024 in local time.
+      {20231231230000LL, 20240101010000LL, 0, 0, 0, 2, 120, 7200},
+      {20231231220000LL, 20240101010000LL, 1, 1, 1, 3, 180, 10800},
+      // Differences are taken in local time: 23:00 on 1 July and 00:30 on
+      // 2 July there, both on 1 July in UTC.
+      {20240701210000LL, 20240701223000LL, 0, 0, 1, 1, 90, 5400},
+      {20240701223000LL, 20240701210000LL, 0, 0, -1, -1, -90, -5400},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.a);
+    const KvoDateTime a(static_cast<double>(c.a), false);
+    const KvoDateTime b(static_cast<double>(c.b), false);
+    EXPECT_EQ(c.years, KvoDateTime::YearDiff(a, b));
+    EXPECT_EQ(c.months, KvoDateTime::MonthDiff(a, b));
+    EXPECT_EQ(c.days, KvoDateTime::DayDiff(a, b));
+    EXPECT_EQ(c.hours, KvoDateTime::HourDiff(a, b));
+    EXPECT_EQ(c.minutes, KvoDateTime::MinuteDiff(a, b));
+    EXPECT_EQ(c.seconds, KvoDateTime::SecondDiff(a, b));
+  }
+  FieldDateTime broken;
+  broken.ymd = 20240506;
+  broken.readFails = true;
+  const Thrown thrown =
+      Throws([&] { KvoDateTime::DayDiff(At(2024, 1, 1, 0, 0, 0), broken); });
+  EXPECT_EQ(651, thrown.code);
+  EXPECT_EQ("0", thrown.arg);
+}
+
+TEST_F(KvoDateTimeTest, NullValue) {
+  KvoDateTime value;
+  EXPECT_TRUE(value.IsNull());
+  EXPECT_FALSE(static_cast<bool>(value));
+  EXPECT_EQ("", value.FormatDateTime(false));
+  EXPECT_EQ(0, value.GetTimeT(true));
+  // A time on the null date is not null.
+  EXPECT_TRUE(value.SetTime(1, 0, 0, false));
+  EXPECT_FALSE(value.IsNull());
+  EXPECT_EQ(0, value.GetValue(false));
+  EXPECT_EQ(10000.0, value.GetDouble(false));
+  value.Clear();
+  EXPECT_TRUE(value.IsNull());
+}
+
+TEST_F(KvoDateTimeTest, PartsDatesAndValues) {
+  KvoDateTime value = At(2024, 7, 1, 23, 30, 0);
+  EXPECT_EQ(20240701, value.GetValue(false));
+  EXPECT_EQ(20240702, value.GetValue(true));
+  KvoDate date;
+  value.GetDate(date, true);
+  EXPECT_EQ(20240702, date.GetValue());
+  value.GetDate(date, false);
+  EXPECT_EQ(20240701, date.GetValue());
+
+  // Replacing the local date keeps the local time.
+  EXPECT_TRUE(value.SetDate(2024, 12, 24, true));
+  EXPECT_EQ(20241224003000LL, Utc(value));
+  EXPECT_FALSE(value.SetDate(2024, 2, 30, true));
+  EXPECT_TRUE(value.SetTime(8, 15, 0, false));
+  EXPECT_EQ(20241224081500LL, Utc(value));
+  EXPECT_FALSE(value.SetTime(8, 60, 0, false));
+  EXPECT_TRUE(value.SetValue(20240101, false, true));
+  EXPECT_EQ(20240101081500LL, Utc(value));
+  EXPECT_TRUE(value.SetValue(20240102, true, false));
+  EXPECT_EQ(20240101230000LL, Utc(value));
+  EXPECT_FALSE(value.SetValue(20240230, false, false));
+  EXPECT_EQ(20240101230000LL, Utc(value));
+
+  EXPECT_TRUE(value.SetDayOfYear(2024, 60));
+  EXPECT_EQ(20240229230000LL, Utc(value));
+  EXPECT_EQ(60, value.GetDayOfYear());
+  EXPECT_EQ(655, Throws([&] { value.SetDayOfYear(2023, 366); }).code);
+  EXPECT_EQ(29, value.GetDaysInMonth(false));
+  EXPECT_EQ(31, value.GetDaysInMonth(true));
+  EXPECT_EQ(3, value.GetMonth(true));
+  EXPECT_EQ(0, value.GetHour(true));
+  EXPECT_EQ(1, value.GetDay(true));
+
+  // A date becomes the local midnight of that day.
+  const KvoDateTime midnight{KvoDate(20240701L)};
+  EXPECT_EQ(20240630220000LL, Utc(midnight));
+  KvoDateTime assigned;
+  assigned = KvoDate(20240115L);
+  EXPECT_EQ(20240114230000LL, Utc(assigned));
+}
+
+TEST_F(KvoDateTimeTest, LeapYearOfTheLocalYear) {
+  // Only the last and first day of a year can have another local year.
+  EXPECT_TRUE(At(2024, 12, 31, 23, 30, 0).IsLeapYear(false));
+  EXPECT_FALSE(At(2024, 12, 31, 23, 30, 0).IsLeapYear(true));
+  EXPECT_TRUE(At(2023, 12, 31, 23, 30, 0).IsLeapYear(true));
+  EXPECT_FALSE(At(2023, 12, 31, 23, 30, 0).IsLeapYear(false));
+  EXPECT_TRUE(At(2024, 6, 1, 0, 0, 0).IsLeapYear(true));
+}
+
+TEST_F(KvoDateTimeTest, FormatAndParse) {
+  const KvoDateTime value = At(2024, 5, 6, 7, 8, 9);
+  EXPECT_EQ("2024.05.06.", value.FormatDate(false));
+  EXPECT_EQ("07:08:09", value.FormatTime(false));
+  EXPECT_EQ("09:08:09", value.FormatTime(true));
+  EXPECT_EQ("2024.05.06. 07:08:09", value.FormatDateTime(false));
+  EXPECT_EQ("06/05/2024 09h", value.Format("%d/%m/%Y %Hh", true));
+  EXPECT_STREQ("%Y.%m.%d.", KvoDateTime::GetDefaultDateMask());
+  EXPECT_STREQ("%H:%M:%S", KvoDateTime::GetDefaultTimeMask());
+  EXPECT_STREQ("%Y.%m.%d. %H:%M:%S", KvoDateTime::GetDefaultDateTimeMask());
+
+  KvoDateTime parsed;
+  EXPECT_TRUE(parsed.Parse("2024.07.01. 12:00:00", "%Y.%m.%d. %H:%M:%S", true,
+                           false));
+  EXPECT_EQ(20240701100000LL, Utc(parsed));
+  // Only the named fields change, in local time.
+  EXPECT_TRUE(parsed.Parse("13", "%H", true, false));
+  EXPECT_EQ(20240701110000LL, Utc(parsed));
+  EXPECT_FALSE(parsed.Parse("25", "%H", false, false));
+  EXPECT_EQ(20240701110000LL, Utc(parsed));
+  const Thrown hour = Throws([&] { parsed.Parse("25", "%H", false, true); });
+  EXPECT_EQ(656, hour.code);
+  EXPECT_EQ("25:0:0", hour.arg);
+  EXPECT_EQ(657, Throws([&] { parsed.Parse("61", "%M", false, true); }).code);
+  EXPECT_EQ(658, Throws([&] { parsed.Parse("61", "%S", false, true); }).code);
+  EXPECT_EQ(655,
+            Throws([&] { parsed.Parse("30.02.", "%d.%m.", false, true); }).code);
+}
+
+TEST_F(KvoDateTimeTest, TimeT) {
+  KvoDateTime value(static_cast<std::time_t>(1714979289), false);
+  EXPECT_EQ(20240506070809LL, Utc(value));
+  EXPECT_EQ(1714979289, value.GetTimeT(false));
+  EXPECT_EQ(1714979289, static_cast<std::time_t>(value));
+  // Local parts read as UTC.
+  EXPECT_EQ(1714979289 + 7200, value.GetTimeT(true));
+  // A time's UTC parts taken as local time.
+  EXPECT_TRUE(value.SetTimeT(1714979289, true, false));
+  EXPECT_EQ(20240506050809LL, Utc(value));
+  EXPECT_TRUE(value.SetTimeT(0, true, true));
+  EXPECT_TRUE(value.IsNull());
+  value.SetNow();
+  EXPECT_LE(std::abs(static_cast<long long>(value.GetTimeT(false)) -
+                     static_cast<long long>(std::time(nullptr))),
+            2);
+  EXPECT_FALSE(value.SetTimeT(-1, false, false));
+  EXPECT_FALSE(value.IsNull());
+  const Thrown thrown = Throws([&] { value.SetTimeT(-7, false, true); });
+  EXPECT_EQ(18, thrown.code);
+  EXPECT_EQ("-7", thrown.arg);
+
+  std::tm tm;
+  EXPECT_TRUE(At(2024, 5, 6, 7, 8, 9).GetTm(tm));
+  EXPECT_EQ(7, tm.tm_hour);
+  EXPECT_FALSE(KvoDateTime().GetTm(tm));
+}
+
+TEST_F(KvoDateTimeTest, ComparisonsAndValidity) {
+  const KvoDateTime a = At(2024, 5, 6, 10, 0, 0);
+  const KvoDateTime b = At(2024, 5, 6, 10, 0, 1);
+  const KvoDateTime c = At(2024, 5, 5, 23, 0, 0);
+  EXPECT_TRUE(a < b && b > a && a <= b && b >= a && a != b);
+  EXPECT_TRUE(c < a && a > c);
+  EXPECT_TRUE(a == At(2024, 5, 6, 10, 0, 0) && a <= a && a >= a);
+  EXPECT_FALSE(a == b || a > b);
+
+  FieldDateTime stored;
+  stored.ymd = 20240506;
+  stored.hms = 250000;
+  EXPECT_FALSE(stored.IsValid(false));
+  EXPECT_EQ(656, Throws([&] { stored.IsValid(true); }).code);
+  stored.hms = 100000;
+  EXPECT_TRUE(stored.IsValid(true));
+  EXPECT_TRUE(stored == a);
+  stored.readFails = true;
+  EXPECT_TRUE(stored.IsNull());
+  EXPECT_FALSE(stored.IsValid(false));
+  EXPECT_EQ(-1, stored.GetYear(false));
+  EXPECT_EQ("", stored.FormatDate(false));
+  EXPECT_EQ(-1.0, stored.GetDouble(false));
+  EXPECT_EQ(-1, stored.GetTimeT(false));
+  EXPECT_FALSE(stored.AddDays(1));
+  EXPECT_EQ(651, Throws([&] { stored.GetDayOfYear(); }).code);
+}
+
+}  // namespace
+}  // namespace kvoDate

@@ -1,0 +1,140 @@
+// Opening tablespaces: SYSDB first, then what its table "tablespace" lists;
+// each dictionary image from the client library becomes one stored
+// description with its version.
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "DbDescClient.h"
+#include "DbDescError.h"
+#include "DbDescMap.h"
+#include "KvoPrintf.h"
+#include "KvoUtilsText.h"
+#include "KvoWinUtils.h"
+#include "MoveDir.h"
+#include "RdmTable.h"
+
+namespace {
+
+const char kModule[] = "GenModules/KvoCliStl/DbDescMapOpen";
+const char kSysdb[] = "SYSDB";
+const int kSysdbNumber = 19;
+
+using KvoClient::Fn;
+
+// Name and database number of every row of SYSDB's table "tablespace", in
+// list order; false when the table lists nothing.
+bool ListTablespaces(const DbDesc& sysdbDesc, std::vector<std::pair<std::string, int>>& rows) {
+  DbDesc sysdb(sysdbDesc);
+  RdmTable table(&sysdb, "tablespace");
+  if (!table.FindList("", MoveNone)) return false;
+  while (table.ListNext()) {
+    rows.emplace_back(table.GetField("name").AsString(), table.GetField("dbid").AsInt());
+  }
+  return true;
+}
+
+}  // namespace
+
+bool DbDescMap::OpenAll(bool /*flag*/) {
+  if (Find(kSysdb) == nullptr && !OpenTablespaceById(kSysdb, kSysdbNumber, 0, true)) {
+    return false;
+  }
+  // Read the whole list first: opening SYSDB again replaces its description.
+  std::vector<std::pair<std::string, int>> rows;
+  if (!ListTablespaces(GetDesc(kSysdb), rows)) return false;
+  for (const auto& row : rows) {
+    OpenTablespaceById(KvoUtils::ToUpper(row.first).c_str(), row.second, 0, true);
+  }
+  return true;
+}
+
+bool DbDescMap::OpenTablespace(const char* name, int dbNumber, unsigned char openMode,
+                               bool quiet) {
+  if (Find(kSysdb) == nullptr && !OpenTablespaceById(kSysdb, kSysdbNumber, 0, true)) {
+    return false;
+  }
+  const std::string upper = KvoUtils::ToUpper(name != nullptr ? name : "");
+  if (upper != kSysdb) {
+    std::vector<std::pair<std::string, int>> rows;
+    ListTablespaces(GetDesc(kSysdb), rows);
+    for (const auto& row : rows) {
+      if (KvoUtils::ToUpper(row.first) == upper) {
+        dbNumber = row.second;
+        break;
+      }
+    }
+  }
+  return OpenTablespaceById(name, dbNumber, openMode, quiet);
+}
+
+bool DbDescMap::OpenTablespaceById(const char* name, int dbNumber, unsigned char openMode,
+                                   bool quiet) {
+  if (LoadDescription(dbNumber, name)) return true;
+  const int rc =
+      Need<Fn::OpenDbExA>(kModule, __LINE__)(handle_, dbNumber, name, openMode);
+  if (rc != 0 && rc != 10020) {
+    if (quiet) return false;
+    throw DbDescError(rc, KvoExceptLocation(kModule, "NULL", __LINE__),
+                      StrVector() << (name != nullptr ? name : ""));
+  }
+  return LoadDescription(dbNumber, name);
+}
+
+bool DbDescMap::LoadDescription(int dbNumber, const char* name) {
+  KvoClient::GetDbDescriptionFn get = Need<Fn::GetDbDescription>(kModule, __LINE__);
+  Need<Fn::FreePtr>(kModule, __LINE__);
+  ClientBlock image(kModule);
+  int length = 0;
+  if (get(handle_, dbNumber, &image.data, &length) != 0) return false;
+  // The image goes back to the library also when it cannot be read.
+  const bool ok = AddDescription(image.data, length, name, dbNumber);
+  image.Free(__LINE__);
+  return ok;
+}
+
+bool DbDescMap::AddDescription(const char* image, int length, const char* name, int dbNumber) {
+  const std::string text = name != nullptr ? name : "";
+  const std::string upper = KvoUtils::ToUpper(text);
+  const bool isSysdb = upper == kSysdb;
+  DbDesc catalog;
+  if (!isSysdb) catalog = GetDesc(kSysdb);
+
+  const bool isNew = dicts_.find(upper) == dicts_.end();
+  DbStruct& dict = dicts_[upper];
+  DbDesc desc;
+  desc.SetHandle(handle_);
+  desc.SetDict(&dict);
+  try {
+    desc.InitFromImage(image, length, text, dbNumber, isSysdb ? nullptr : &catalog);
+  } catch (...) {
+    if (isNew) dicts_.erase(upper);
+    throw;
+  }
+  ReadVersion(desc, isSysdb ? desc : catalog, text.c_str());
+  Add(desc);
+  return true;
+}
+
+void DbDescMap::ReadVersion(DbDesc& desc, DbDesc& catalog, const char* name) {
+  try {
+    RdmTable table(&catalog, "tablespace");
+    table.GetField("name").SetString(name);
+    if (table.FindRecByKey("name")) {
+      desc.SetVersion(table.GetField("vermajor").AsInt(), table.GetField("verminor").AsInt(),
+                      table.GetField("versub").AsInt(), table.GetField("verbuild").AsInt());
+    }
+  } catch (const KvoExceptBase& e) {
+    const HMODULE self = nullptr;
+    const std::string additional =
+        KvoWinUtils::LoadResStringDef(24050, "Additional datas:", self, false, true);
+    const std::string errorCode = KvoWinUtils::LoadResStringDef(24051, "ErrCode:", self, false, true);
+    const std::string report = KvoPrintf::Format(
+        "%s\n%s\n\n%s\n%s\t%d\n%s", e.what(), std::string(49, '-').c_str(), additional.c_str(),
+        errorCode.c_str(), e.GetCode(), e.FormatLocation("%s\t%s\n%s\t%s\n%s\t%d").c_str());
+    std::fwrite(report.data(), 1, report.size(), stdout);
+    std::fflush(stdout);
+  }
+}

@@ -1,0 +1,339 @@
+// The open tablespaces of a connection against the stand-in client library:
+// opening from SYSDB's list, versions, lookups, qualified names,
+// transactions, locks and server parameters.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Cp1250.h"
+#include "DbDesc.h"
+#include "DbDescMap.h"
+#include "FunctionTableOverride.h"
+#include "RecordFixture.h"
+#include "StandInStore.h"
+
+namespace {
+
+const char kShop[] =
+    "CREATE TABLE part(id INTEGER PRIMARY KEY, name CHAR(11));\n"
+    "CREATE TABLE note(text CHAR(21));\n";
+const char kStock[] =
+    "CREATE TABLE part(id INTEGER PRIMARY KEY, qty LONG);\n"
+    "CREATE TABLE bin(code CHAR(5) UNIQUE);\n";
+
+// The catalog of SYSDB, which every load reads (empty: no SQL information).
+const char kCatalog[] =
+    "CREATE TABLE tables(id INTEGER, tableid INTEGER, tabname CHAR(33));\n"
+    "CREATE INDEX tables_id ON tables(id);\n"
+    "CREATE TABLE fields(tableid INTEGER, fldname CHAR(33), sqltype INTEGER,"
+    " length SMALLINT, precision SMALLINT);\n"
+    "CREATE INDEX fields_tableid ON fields(tableid);\n";
+
+// SHOP and STOCK are listed with their numbers and versions, GONE is listed
+// but has no tablespace.
+const char kListed[] =
+    "INSERT INTO TABLESPACE VALUES ('SYSDB', 19, 9, 8, 7, 6), ('SHOP', 3, 1, 2, 3, 4),"
+    " ('STOCK', 4, 2, 0, 0, 1), ('gone', 5, 1, 0, 0, 0);\n";
+
+class DbDescMapTest : public ::testing::Test {
+ protected:
+  DbDescMapTest() : store_(std::string(kCatalog) + kListed) {
+    store_.AddTablespace("SHOP", kShop);
+    store_.AddTablespace("STOCK", kStock);
+    map_.SetHandle(session_.handle());
+  }
+
+  StandInStore store_;
+  StandInSession session_;
+  DbDescMap map_;
+};
+
+std::string Version(const DbDesc& desc) {
+  const DbVersion& v = desc.GetVersion();
+  return std::to_string(v.vermajor) + "." + std::to_string(v.verminor) + "." +
+         std::to_string(v.versub) + "." + std::to_string(v.verbuild);
+}
+
+TEST_F(DbDescMapTest, OpenAllOpensWhatSysdbListsInNameOrder) {
+  EXPECT_EQ(10014, DbDescMap().GetHandle());
+  ASSERT_TRUE(map_.OpenAll(false));
+  ASSERT_EQ(3, map_.GetCount());  // GONE is skipped
+  const char* names[] = {"SHOP", "STOCK", "SYSDB"};
+  const int numbers[] = {3, 4, 19};
+  const char* versions[] = {"1.2.3.4", "2.0.0.1", "9.8.7.6"};
+  for (int i = 0; i < 3; ++i) {
+    DbDesc copy;
+    map_.GetDescAt(copy, i);
+    EXPECT_STREQ(names[i], copy.GetDbName());
+    EXPECT_EQ(numbers[i], copy.GetDbNumber());
+    EXPECT_EQ(versions[i], Version(copy));
+    EXPECT_EQ(session_.handle(), copy.GetHandle());
+    EXPECT_EQ(map_.GetDescPtrAt(i)->GetDict(), copy.GetDict());
+  }
+  EXPECT_TRUE(map_.HasTablespace("stock"));
+  EXPECT_FALSE(map_.HasTablespace("GONE"));
+  EXPECT_STREQ("SYSDB", map_.GetDesc("sysdb").GetDbName());
+  EXPECT_EQ(10001, map_.GetDescCopy("Shop").GetRecordId("NOTE"));
+}
+
+TEST_F(DbDescMapTest, LookupsOfWhatIsNotOpenRaise2000) {
+  ASSERT_TRUE(map_.OpenAll(false));
+  StrVector args;
+  EXPECT_EQ(2000, ErrorOf([&] { map_.GetDesc("gone"); }, &args));
+  EXPECT_EQ(StrVector() << "gone", args);
+  EXPECT_EQ(2000, ErrorOf([&] { map_.GetDescCopy("GONE"); }));
+  for (int index : {-1, map_.GetCount()}) {
+    DbDesc out;
+    EXPECT_EQ(2000, ErrorOf([&] { map_.GetDescAt(out, index); }, &args)) << index;
+    EXPECT_TRUE(args.empty());
+    EXPECT_EQ(2000, ErrorOf([&] { map_.GetDescPtrAt(index); }, &args)) << index;
+    EXPECT_TRUE(args.empty());
+  }
+  EXPECT_TRUE(map_.Remove("shop"));
+  EXPECT_FALSE(map_.Remove("shop"));
+  EXPECT_FALSE(map_.HasTablespace("SHOP"));
+  map_.Clear();
+  EXPECT_EQ(0, map_.GetCount());
+}
+
+TEST_F(DbDescMapTest, SysdbListedAgainIsLoadedAgainAndReplaced) {
+  ASSERT_TRUE(map_.OpenTablespace("SYSDB", 19, 0, false));
+  map_.GetDesc("SYSDB").RemoveOptionAll(RecOptClearOnMiss);
+  ASSERT_TRUE(map_.OpenAll(false));
+  EXPECT_TRUE(map_.GetDesc("SYSDB").GetOptions("DBUSER").Contains(RecOptClearOnMiss));
+  EXPECT_EQ("9.8.7.6", Version(map_.GetDesc("SYSDB")));
+}
+
+TEST_F(DbDescMapTest, OpenTablespaceTakesTheNumberFromSysdb) {
+  ASSERT_TRUE(map_.OpenTablespace("shop", 77, 0, false));
+  EXPECT_EQ(2, map_.GetCount());
+  EXPECT_EQ(3, map_.GetDesc("SHOP").GetDbNumber());
+  // Opening an open tablespace again is fine.
+  EXPECT_TRUE(map_.OpenTablespaceById("SHOP", 3, 0, false));
+}
+
+TEST_F(DbDescMapTest, ARefusedOpenIsFalseWhenQuietElseRaised) {
+  EXPECT_FALSE(map_.OpenTablespace("GONE", 5, 0, true));
+  StrVector args;
+  EXPECT_EQ(10003, ErrorOf([&] { map_.OpenTablespace("GONE", 5, 0, false); }, &args));
+  EXPECT_EQ(StrVector() << "GONE", args);
+  EXPECT_FALSE(map_.HasTablespace("GONE"));
+}
+
+TEST_F(DbDescMapTest, ADescriptionNeedsSysdbFirst) {
+  DbDesc shop = session_.Open("SHOP", 3);
+  EXPECT_FALSE(map_.LoadDescription(8, "SHOP"));  // no dictionary for that number
+  EXPECT_EQ(2000, ErrorOf([&] { map_.LoadDescription(3, "SHOP"); }));
+  EXPECT_EQ(0, map_.GetCount());
+}
+
+TEST_F(DbDescMapTest, ADamagedImageStoresNothing) {
+  ASSERT_TRUE(map_.OpenTablespace("SYSDB", 19, 0, false));
+  const std::string junk(40, '\x7f');
+  EXPECT_EQ(10070, ErrorOf([&] {
+              map_.AddDescription(junk.data(), static_cast<int>(junk.size()), "junk", 9);
+            }));
+  EXPECT_FALSE(map_.HasTablespace("JUNK"));
+}
+
+TEST_F(DbDescMapTest, CopiesReadDictionariesOfTheirOwn) {
+  ASSERT_TRUE(map_.OpenAll(false));
+  DbDescMap copy(map_);
+  DbDescMap assigned;
+  assigned = map_;
+  for (DbDescMap* other : {&copy, &assigned}) {
+    ASSERT_EQ(3, other->GetCount());
+    EXPECT_EQ(session_.handle(), other->GetHandle());
+    for (const char* name : {"SHOP", "STOCK", "SYSDB"}) {
+      EXPECT_NE(map_.GetDesc(name).GetDict(), other->GetDesc(name).GetDict()) << name;
+      EXPECT_EQ(map_.GetDesc(name).GetRecordId("PART"), other->GetDesc(name).GetRecordId("PART"));
+    }
+  }
+  map_.Clear();
+  map_ = DbDescMap();
+  EXPECT_EQ(4, copy.GetDesc("STOCK").GetDbNumber());
+  EXPECT_EQ(10001, copy.GetDesc("STOCK").GetRecordId("BIN"));
+}
+
+TEST_F(DbDescMapTest, OptionsReachEveryTablespace) {
+  ASSERT_TRUE(map_.OpenAll(false));
+  map_.RemoveOptionAll(RecOptClearOnMiss);
+  map_.AddOptionsAll(KvSet().Add(RecOptUniqueKey).Add(RecOptDeferBlobs));
+  map_.RemoveOptionsAll(KvSet().Add(RecOptDeferBlobs));
+  for (const char* name : {"SHOP", "STOCK"}) {
+    EXPECT_EQ(KvSet().Add(RecOptUniqueKey), map_.GetDesc(name).GetOptions("PART")) << name;
+  }
+  map_.SetOptionsAll(KvSet().Add(RecOptDeferBlobs));
+  map_.AddOptionAll(RecOptClearOnMiss);
+  EXPECT_EQ(KvSet().Add(RecOptDeferBlobs).Add(RecOptClearOnMiss),
+            map_.GetDesc("SYSDB").GetOptions("DBUSER"));
+}
+
+TEST_F(DbDescMapTest, NamedTransactions) {
+  ASSERT_TRUE(map_.BeginTransaction("VORNIX_W", false));
+  EXPECT_FALSE(map_.BeginTransaction("OTHER", false));
+  StrVector args;
+  EXPECT_EQ(10023, ErrorOf([&] { map_.BeginTransaction("OTHER", true); }, &args));
+  EXPECT_TRUE(args.empty());
+  EXPECT_EQ(0, map_.EndTransaction(false));
+  EXPECT_EQ(10001, ErrorOf([&] { map_.EndTransaction(true); }, &args));
+  EXPECT_TRUE(args.empty());
+  ASSERT_TRUE(map_.BeginTransaction("AGAIN", true));
+  EXPECT_EQ(0, map_.EndTransaction(true));
+}
+
+TEST_F(DbDescMapTest, ServerParameters) {
+  EXPECT_EQ(0, map_.SetServerParam("pages", 42));
+  std::string value;
+  map_.GetServerParam("pages", value);
+  EXPECT_EQ("42", value);
+  EXPECT_EQ(10002, ErrorOf([&] { map_.GetServerParam("unknown", value); }));
+}
+
+TEST_F(DbDescMapTest, LockRecordsResolvesEveryNameIntoOneRequest) {
+  ASSERT_TRUE(map_.OpenAll(false));
+  EXPECT_EQ(0, map_.LockRecords({{"shop.note", "w"}, {"BIN", "read"}}));
+  std::vector<RecLockEntry> locks;
+  map_.GetDesc("SHOP").GetLockList(locks);
+  ASSERT_EQ(2u, locks.size());
+  std::vector<std::vector<std::int32_t>> seen;
+  for (const RecLockEntry& lock : locks) {
+    std::int32_t fields[3];
+    std::memcpy(fields, lock.bytes, sizeof fields);
+    seen.push_back({fields[0], fields[1], fields[2]});
+  }
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ((std::vector<std::vector<std::int32_t>>{{3, 10001, 'w'}, {4, 10001, 'r'}}), seen);
+  // A name that does not resolve stops the request.
+  EXPECT_EQ(2042, ErrorOf([&] { map_.LockRecords({{"note", "w"}, {"part", "w"}}); }));
+}
+
+struct Resolve {
+  const char* name;
+  int code;  // 0: resolved
+  int dbNumber, recordId;
+  const char* argument;
+};
+
+TEST_F(DbDescMapTest, ResolveTable) {
+  ASSERT_TRUE(map_.OpenAll(false));
+  const Resolve cases[] = {
+      {"note", 0, 3, 10001, ""},
+      {"Stock.Part", 0, 4, 10000, ""},
+      {"..stock..bin.", 0, 4, 10001, ""},
+      {"part", 2042, -1, -1, "PART"},
+      {"nowhere", 2002, -1, -1, "NOWHERE"},
+      {"shop.bin", 2002, -1, -1, "SHOP.BIN"},
+      {"gone.part", 2000, -1, -1, "GONE"},
+      {"a.b.c", 2019, -1, -1, "a.b.c"},
+      {"", 2019, -1, -1, ""},
+  };
+  for (const Resolve& c : cases) {
+    int dbNumber = -1, recordId = -1;
+    StrVector args;
+    EXPECT_EQ(c.code, ErrorOf([&] { map_.ResolveTable(c.name, dbNumber, recordId); }, &args))
+        << c.name;
+    if (c.code == 0) {
+      EXPECT_EQ(c.dbNumber, dbNumber) << c.name;
+      EXPECT_EQ(c.recordId, recordId) << c.name;
+    } else {
+      EXPECT_EQ(StrVector() << c.argument, args) << c.name;
+    }
+  }
+}
+
+struct Qualified {
+  const char* name;
+  int dbNumber, recordId, fieldId;
+  const char *tablespace, *table, *field;
+};
+
+TEST_F(DbDescMapTest, FindAndSplitQualifiedNames) {
+  ASSERT_TRUE(map_.OpenAll(false));
+  const Qualified cases[] = {
+      {"note", 3, 10001, -1, "-", "note", "-"},
+      {"shop.part", 3, 10000, -1, "SHOP", "PART", "-"},
+      {"note.text", 3, 10001, 1000, "-", "NOTE", "TEXT"},
+      {"bin.nothing", 4, 10001, -1, "-", "BIN", "NOTHING"},
+      {"stock.part.qty", 4, 10000, 1, "STOCK", "PART", "QTY"},
+      {"stock.nothing.qty", -1, -1, -1, "STOCK", "NOTHING", "QTY"},
+      {"gone.part.qty", -1, -1, -1, "GONE", "PART", "QTY"},
+      {"nothing.x", -1, -1, -1, "-", "NOTHING", "X"},
+      {"a.b.c.d", -1, -1, -1, "-", "-", "-"},
+  };
+  for (const Qualified& c : cases) {
+    int dbNumber = 0, recordId = 0, fieldId = 0;
+    map_.FindQualified(c.name, dbNumber, recordId, fieldId);
+    EXPECT_EQ(c.dbNumber, dbNumber) << c.name;
+    EXPECT_EQ(c.recordId, recordId) << c.name;
+    EXPECT_EQ(c.fieldId, fieldId) << c.name;
+    std::string tablespace = "-", table = "-", field = "-";
+    map_.SplitQualified(c.name, tablespace, table, field);
+    EXPECT_EQ(c.tablespace, tablespace) << c.name;
+    EXPECT_EQ(c.table, table) << c.name;
+    EXPECT_EQ(c.field, field) << c.name;
+  }
+  StrVector parts;
+  DbDescMap::SplitName(".a..Bc.", parts);
+  EXPECT_EQ(StrVector() << "A" << "BC", parts);
+}
+
+// Ends a fault setting of the stand-in; it is read when a handle is created.
+struct FaultSetting {
+  explicit FaultSetting(const char* faults) { SetEnvironmentVariableA("ZIDEDODO_FAULTS", faults); }
+  ~FaultSetting() { SetEnvironmentVariableA("ZIDEDODO_FAULTS", nullptr); }
+};
+
+TEST_F(DbDescMapTest, AnUnreadableVersionIsReportedAndLeftUnset) {
+  store_.AddTablespace("EXTRA", kShop);
+  DbDescMap& map = map_;
+  ASSERT_TRUE(map.OpenTablespace("SYSDB", 19, 0, false));
+  EXPECT_EQ("9.8.7.6", Version(map.GetDesc("SYSDB")));
+  // The setting counts from the next handle on: the next keyed find reads
+  // SHOP's version.
+  FaultSetting faults("FindRec:1:10030");
+  { StandInSession reread("BOB"); }
+  ::testing::internal::CaptureStdout();
+  int code = 0;
+  try {
+    map.OpenTablespace("SHOP", 3, 0, false);
+  } catch (const KvoExceptBase& e) {
+    code = e.GetCode();
+  }
+  const std::string report = ::testing::internal::GetCapturedStdout();
+  ASSERT_EQ(0, code);
+  ASSERT_TRUE(map.HasTablespace("SHOP"));
+  EXPECT_EQ("-1.-1.-1.-1", Version(map.GetDesc("SHOP")));
+  const std::string head = std::string("\n") + std::string(49, '-') + "\n\n" +
+                           Cp1250("Kiegészítő információk:") + "\n" + Cp1250("Hibakód:") +
+                           "\t10030\n";
+  const std::string::size_type at = report.find(head);
+  ASSERT_NE(std::string::npos, at) << report;
+  EXPECT_GT(at, 0u);  // the exception's text comes first
+  EXPECT_NE(std::string::npos, report.find("\tNULL\n", at)) << report;
+  // EXTRA has no row: no version and no report.
+  ::testing::internal::CaptureStdout();
+  const bool opened = map.OpenTablespace("EXTRA", 6, 0, true);
+  EXPECT_EQ("", ::testing::internal::GetCapturedStdout());
+  ASSERT_TRUE(opened);
+  EXPECT_EQ("-1.-1.-1.-1", Version(map.GetDesc("EXTRA")));
+}
+
+TEST(DbDescMapClientTest, MissingFunctionsRaise10038BeforeAnyCall) {
+  FunctionTableOverride empty;
+  DbDescMap map;
+  StrVector args;
+  EXPECT_EQ(10038, ErrorOf([&] { map.OpenAll(false); }, &args));
+  EXPECT_EQ(StrVector() << "pfGetDbDescription", args);
+  EXPECT_EQ(10038, ErrorOf([&] { map.BeginTransaction("T", false); }, &args));
+  EXPECT_EQ(StrVector() << "pfBeginTransaction", args);
+  EXPECT_EQ(10038, ErrorOf([&] { map.LockRecords({}); }, &args));
+  EXPECT_EQ(StrVector() << "pfLockRecords", args);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "KvoClock.h"
 #include "KvoDate.h"
 #include "KvoExceptBaseArg.h"
 #include "TestTimeZone.h"
@@ -159,6 +160,12 @@ TEST_F(KvoDateTimeTest, DoubleForm) {
     EXPECT_TRUE(back == value);
     EXPECT_EQ(18, Throws([&] { back.SetDouble(number, false, true); }).code);
   }
+  // The strict range check of the number form raises 650.
+  const Thrown range = Throws([] { CheckDoubleRange(10100.0, true); });
+  EXPECT_EQ(650, range.code);
+  EXPECT_EQ("10100", range.arg);
+  EXPECT_TRUE(CheckDoubleRange(99991231235959.0, true));
+
   // The smallest number is 00000000 01:01:01, a time on the null date.
   EXPECT_TRUE(back.SetDouble(10101.0, false, false));
   EXPECT_EQ(1, back.GetHour(false));

@@ -23,6 +23,28 @@ TEST_F(Admin, ServiceNamesOfTheBoundServer) {
   EXPECT_EQ(10039, api.RestoreTimestamps(admin.handle(), "NONE", "", ""));
 }
 
+TEST_F(Admin, CreateDatabaseRunsAScriptIntoANewService) {
+  std::string path = zd::ToUtf8(store.Root()) + "\\made.sql";
+  HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, f);
+  const char sql[] = "CREATE TABLE Made(id INTEGER PRIMARY KEY, name CHAR(8));";
+  DWORD written = 0;
+  WriteFile(f, sql, sizeof sql - 1, &written, nullptr);
+  CloseHandle(f);
+  Session admin;
+  EXPECT_EQ(10015, api.CreateDatabase(admin.handle(), "MADE", "TS", path.c_str()));  // not bound to a server
+  ASSERT_EQ(0, api.Connect(admin.handle(), "srv"));
+  ASSERT_EQ(0, api.CreateDatabase(admin.handle(), "MADE", "TS", path.c_str()));
+  EXPECT_EQ(10011, api.CreateDatabase(admin.handle(), "MADE", "TS2", "no such file.sql"));
+  char* block = nullptr;
+  int length = 0;
+  ASSERT_EQ(0, api.GetAllBinaryDescriptor(admin.handle(), "MADE", &block, &length));
+  std::string all = TakeBlock(block, length);
+  EXPECT_EQ(1, Get32(all, 0));
+  EXPECT_STREQ("TS", all.c_str() + 4);
+  EXPECT_NE(std::string::npos, all.find("MADE\nID\nNAME\n"));
+}
+
 TEST_F(Admin, AllBinaryDescriptorsHoldEveryTablespaceImage) {
   Session admin;
   ASSERT_EQ(0, api.Connect(admin.handle(), "srv"));

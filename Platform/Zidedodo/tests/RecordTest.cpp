@@ -65,6 +65,34 @@ TEST(RecordsWithTriggers, ValuesTheStoreFillsInComeBack) {
   EXPECT_EQ(2.5, price);
 }
 
+TEST(RecordsWithCompoundKeys, AUniqueCompoundKeyFindsAndGuardsItsRecords) {
+  TestStore store;
+  store.AddTablespace("PAIRS", "CREATE TABLE Pair(a CHAR(4), b INTEGER, v INTEGER, UNIQUE(a, b));");
+  Session s;
+  ASSERT_EQ(0, s.Login());
+  ASSERT_EQ(0, s.Open(3, "PAIRS"));
+  const ClientApi& api = ClientApi::Get();
+  auto pair = [](const char* a, int b, int v) {
+    std::string image(12, '\0');
+    std::memcpy(&image[0], a, std::strlen(a));
+    Put32(image, 4, b);
+    Put32(image, 8, v);
+    return image;
+  };
+  for (std::string image : {pair("x", 1, 10), pair("x", 2, 20), pair("y", 1, 30)}) {
+    char* p = &image[0];
+    ASSERT_EQ(0, api.NewRec(s.handle(), 3, 10000, 12, &p));
+  }
+  std::string clash = pair("x", 2, 99);
+  char* p = &clash[0];
+  EXPECT_EQ(10005, api.NewRec(s.handle(), 3, 10000, 12, &p));
+  ASSERT_EQ(0, api.DefineKey(s.handle(), 3, 10000, 3));  // A_B, the unnamed UNIQUE(a, b)
+  std::string probe = pair("x", 2, 0);
+  p = &probe[0];
+  ASSERT_EQ(0, api.FindRec(s.handle(), 3, 10000, 12, &p));
+  EXPECT_EQ(20, Get32(probe, 8));
+}
+
 TEST_F(Records, KeysMustBeDefinedAndBeKeys) {
   ASSERT_EQ(0, New(Item("A")));
   std::string probe = Item("A");

@@ -92,6 +92,17 @@ void StandInStore::AddTablespace(const std::string& name, const std::string& sql
   Provision({"tablespace", "srv", "SVC", name, script});
 }
 
+void StandInStore::AddDataBlob(int file, int mode, int id, const std::string& bytes) {
+  const std::string path = root_ + "\\blob-" + std::to_string(file) + "-" +
+                           std::to_string(mode) + "-" + std::to_string(id) + ".bin";
+  FILE* out = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(nullptr, out);
+  std::fwrite(bytes.data(), 1, bytes.size(), out);
+  std::fclose(out);
+  Provision({"datablob", "srv", "SVC", std::to_string(file), std::to_string(mode),
+             std::to_string(id), path});
+}
+
 void StandInStore::Provision(const std::vector<std::string>& args) {
   std::string command =
       "\"" + ProgramDirectory() + "zidedodo-provision.exe\" --root \"" + root_ + "\"";

@@ -19,6 +19,8 @@ class StandInStore {
   StandInStore& operator=(const StandInStore&) = delete;
 
   void AddTablespace(const std::string& name, const std::string& sql);
+  // A data-file blob of the service, kept by file number, mode and id.
+  void AddDataBlob(int file, int mode, int id, const std::string& bytes);
 
  private:
   void Provision(const std::vector<std::string>& args);

@@ -63,7 +63,7 @@ void kvCompressBuf(unsigned char*& block, unsigned& blockLength,
   z_stream stream;
   std::memset(&stream, 0, sizeof stream);
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input));
-  stream.avail_in = input ? inputLength : 0;
+  stream.avail_in = inputLength;
   stream.next_out = work.get() + kHeaderLength;
   stream.avail_out = workLength - kHeaderLength;
   if (deflateInit(&stream, level) != Z_OK) throw Error(852, __LINE__);

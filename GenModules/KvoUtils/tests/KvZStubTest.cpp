@@ -126,6 +126,16 @@ TEST(KvZStubTest, WriterFailures) {
 
   // A level zlib does not know.
   EXPECT_EQ(852, ZLibError([&] { Compress("abc", 10); }));
+
+  // Bytes announced but not given are zlib's stream error, not an empty block.
+  unsigned char* out = nullptr;
+  unsigned length = 0;
+  EXPECT_EQ(853, ZLibError([&] { kvCompressBuf(out, length, nullptr, 3, 9); }, &args));
+  EXPECT_EQ(nullptr, out);
+  EXPECT_EQ(StrVector("stream error"), args);
+  kvCompressBuf(out, length, nullptr, 0, 9);
+  std::unique_ptr<unsigned char[]> empty(out);
+  EXPECT_EQ(14u, length);
 }
 
 TEST(KvZStubTest, ReaderRefusesWhatIsNotAWholeBlock) {

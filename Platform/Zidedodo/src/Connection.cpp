@@ -621,6 +621,7 @@ int Connection::FindList(int db, int rec, int fieldId, int length, const char* k
   int key;
   if (int r = KeyOf(*def, rec, fieldId, key)) return r;
   const int n = def->dataLength;
+  if (length == -1 && keyBytes == 0) return kNotFound;  // no key records match nothing
   if ((length != -1 && length != n) || keyBytes <= 0 || keyBytes % n != 0) return kBadRecordSize;
   sqlite3_stmt* s;
   if (int r = Stmt(*ts, rec, kEqAll, key, s)) return r;

@@ -230,7 +230,9 @@ int __stdcall GetAllRec(int h, int db, int rec, int* length, char** result) {
 static int ListCall(const char* name, int h, int* length, char** image, char** result, int db, int rec, int key,
                     int kind) {
   return CallOn(name, h, [&](Connection& c, Library& lib) {
-    if (!length || !image || !*image || !result) return zd::kBadPointer;
+    if (!length || !image || !result) return zd::kBadPointer;
+    // An empty list of key records may come without a block.
+    if (!*image && !(kind == 1 && *length == 0)) return zd::kBadPointer;
     std::string block;
     int r;
     if (kind == 0) r = c.FindList(db, rec, key, *length, *image, *length, block);

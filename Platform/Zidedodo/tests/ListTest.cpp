@@ -87,6 +87,13 @@ TEST_F(Lists, ListArgumentsAreChecked) {
   EXPECT_EQ(10013, List(api.FindList, Item(""), 1000, out));    // a field of NOTE
   EXPECT_EQ(10036, List(api.FindList, Item("") + "x", kQty, out));
   EXPECT_EQ(10036, List(api.FindListOr, Item("") + "x", kQty, out));
+  // An empty current list of key records matches nothing.
+  char* none = nullptr;
+  char* result = nullptr;
+  int length = 0;
+  EXPECT_EQ(10002, api.FindListOr(s.handle(), &length, &none, &result, kShop, kItem, kQty));
+  EXPECT_EQ(nullptr, result);
+  EXPECT_EQ(10013, api.FindListOr(s.handle(), &length, &none, &result, kShop, kItem, 99));
 }
 
 }  // namespace

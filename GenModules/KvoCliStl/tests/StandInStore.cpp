@@ -103,6 +103,13 @@ void StandInStore::AddDataBlob(int file, int mode, int id, const std::string& by
              std::to_string(id), path});
 }
 
+void StandInStore::AddUser(const std::string& name, const std::string& password, int userId,
+                           bool enabled) {
+  std::vector<std::string> args = {"user", "srv", "SVC", name, password, std::to_string(userId)};
+  if (!enabled) args.push_back("disabled");
+  Provision(args);
+}
+
 void StandInStore::Provision(const std::vector<std::string>& args) {
   std::string command =
       "\"" + ProgramDirectory() + "zidedodo-provision.exe\" --root \"" + root_ + "\"";

@@ -21,6 +21,8 @@ class StandInStore {
   void AddTablespace(const std::string& name, const std::string& sql);
   // A data-file blob of the service, kept by file number, mode and id.
   void AddDataBlob(int file, int mode, int id, const std::string& bytes);
+  // A dbuser row for the user (name and password as typed), enabled or not.
+  void AddUser(const std::string& name, const std::string& password, int userId, bool enabled);
 
  private:
   void Provision(const std::vector<std::string>& args);

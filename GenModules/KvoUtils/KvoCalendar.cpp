@@ -226,7 +226,9 @@ short DayOfYear(const PackedDate& date) {
 
 void SetDayOfYear(PackedDate& date, long year, long dayOfYear) {
   const bool leap = IsLeapYear(year);
-  if (dayOfYear > DaysInYear(leap)) {
+  // A day number below 1 would leave a day 0 or a negative day in the
+  // packed value: refused like one beyond the year's end.
+  if (dayOfYear < 1 || dayOfYear > DaysInYear(leap)) {
     throw KvoExceptDateTime(
         kInvalidDay, StrVector(KvoPrintf::Format("%ld, %ld", year, dayOfYear)));
   }
@@ -235,7 +237,8 @@ void SetDayOfYear(PackedDate& date, long year, long dayOfYear) {
     dayOfYear -= DaysInMonth(month, leap);
     ++month;
   }
-  SetDate(date, year, month, dayOfYear, false, false);
+  // A year outside 1-9999 throws 653 before anything is stored.
+  SetDate(date, year, month, dayOfYear, true, true);
 }
 
 bool ParseMask(const char* text, const char* mask, long& year, long& month,

@@ -80,8 +80,9 @@ long long DayIndex(const PackedDate& date);
 
 // 1 for 1 January.
 short DayOfYear(const PackedDate& date);
-// The date of a day of the year; a day above the year's count throws 655
-// with "%d, %d" of the year and the day. A day below 1 is not checked.
+// The date of a day of the year; a day below 1 or above the year's count
+// throws 655 with "%d, %d" of the year and the day, a year outside 1-9999
+// throws 653 as the strict validation does. `date` changes only on success.
 void SetDayOfYear(PackedDate& date, long year, long dayOfYear);
 
 // Reads the fields that `mask` names from `text` into the outputs, which

@@ -86,7 +86,8 @@ class KvoDate {
   short GetDaysInMonth() const;
   // Throws 651 when ReadStore fails.
   short GetDayOfYear() const;
-  // A day above the year's count throws 655.
+  // A day below 1 or above the year's count throws 655, a year outside
+  // 1-9999 throws 653.
   bool SetDayOfYear(short year, short dayOfYear);
 
   // From a to b; -1 when ReadStore of either fails.

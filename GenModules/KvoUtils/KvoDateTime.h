@@ -110,8 +110,8 @@ class KvoDateTime {
   short GetDaysInMonth(bool local) const;
   // Of the UTC date; throws 651 when ReadStore fails.
   short GetDayOfYear() const;
-  // The date of a day of the year; the time stays. Above the year's count
-  // throws 655.
+  // The date of a day of the year; the time stays. A day below 1 or above
+  // the year's count throws 655, a year outside 1-9999 throws 653.
   bool SetDayOfYear(short year, short dayOfYear);
 
   explicit operator bool() const;

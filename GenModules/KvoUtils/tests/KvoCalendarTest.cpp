@@ -280,11 +280,23 @@ TEST(KvoCalendarTest, DayOfYear) {
     EXPECT_EQ(c.want, date.ymd) << c.year << " " << c.day;
     EXPECT_EQ(IsLeapYear(c.year), date.leap != 0);
   }
-  std::string arg;
-  PackedDate date = Date(20240506);
-  EXPECT_EQ(655, DateError([&] { SetDayOfYear(date, 2023, 366); }, &arg));
-  EXPECT_EQ("2023, 366", arg);
-  EXPECT_EQ(20240506, date.ymd);
+  // Day numbers outside the year and years outside 1-9999 are refused and
+  // leave the date as it was.
+  const struct {
+    long year, day;
+    int code;
+    const char* arg;
+  } refused[] = {{2023, 366, 655, "2023, 366"}, {2024, 367, 655, "2024, 367"},
+                 {2024, 0, 655, "2024, 0"},     {2024, -5, 655, "2024, -5"},
+                 {10000, 1, 653, "10000.1.1"},  {0, 1, 653, "0.1.1"}};
+  for (const auto& c : refused) {
+    std::string arg;
+    PackedDate date = Date(20240506);
+    EXPECT_EQ(c.code, DateError([&] { SetDayOfYear(date, c.year, c.day); }, &arg))
+        << c.year << " " << c.day;
+    EXPECT_EQ(c.arg, arg);
+    EXPECT_EQ(20240506, date.ymd);
+  }
 }
 
 TEST(KvoCalendarTest, Format) {

@@ -277,6 +277,8 @@ TEST(KvoDateTest, DayOfYear) {
   EXPECT_EQ(655, thrown.code);
   EXPECT_EQ("2023, 366", thrown.arg);
   EXPECT_EQ(20230301, date.GetValue());
+  EXPECT_EQ(655, Throws([&] { date.SetDayOfYear(2023, 0); }).code);
+  EXPECT_EQ(20230301, date.GetValue());
 }
 
 TEST(KvoDateTest, Comparisons) {

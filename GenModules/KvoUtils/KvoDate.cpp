@@ -197,7 +197,7 @@ bool KvoDate::SetTimeT(std::time_t time, bool strict) {
   if (IsMarker(value)) {
     if (strict) {
       throw KvoExceptBaseArg(kInvalidData, Here(__LINE__),
-                             StrVector() << static_cast<long>(time));
+                             StrVector() << static_cast<long long>(time));
     }
     return false;
   }

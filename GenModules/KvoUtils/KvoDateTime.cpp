@@ -522,7 +522,7 @@ bool KvoDateTime::SetTimeT(std::time_t time, bool local, bool strict) {
   if (!done) {
     if (strict) {
       throw KvoExceptBaseArg(kInvalidData, Here(__LINE__),
-                             StrVector() << static_cast<long>(time));
+                             StrVector() << static_cast<long long>(time));
     }
     return false;
   }

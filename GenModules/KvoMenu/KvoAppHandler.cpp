@@ -271,6 +271,13 @@ void KvoAppHandler::RemovePlg(int plgId, bool /*raise*/) {
   if (plg) UnlinkPlg(plg.get());
 }
 
+std::vector<int> KvoAppHandler::GetPlgIds() const {
+  std::vector<int> ids;
+  ids.reserve(plgs_.size());
+  for (const auto& entry : plgs_) ids.push_back(entry.first);
+  return ids;
+}
+
 std::string KvoAppHandler::FormatAppName(const KvoAppRecord& record) {
   return FormatNames(record.APP_NAME, record.APP_SHORTNAME);
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "KvoAppRecord.h"
 #include "KvoPlgRecord.h"
@@ -103,6 +104,8 @@ class KvoAppHandler {
  protected:
   void SetOpened(bool opened) { opened_ = opened; }
   void SetLoaded(bool loaded) { loaded_ = loaded; }
+  // The ids of every cached plugin, in id order.
+  std::vector<int> GetPlgIds() const;
 
  private:
   using ShortNameIndex = std::map<std::string, KvoAppRecord*>;

@@ -318,6 +318,18 @@ TEST_F(KvoAppDbHandlerTest, DeleteAllApplications) {
   EXPECT_EQ(0, store.CountRows("PLUGINS"));
 }
 
+TEST_F(KvoAppDbHandlerTest, FailedDeleteAllRollsBack) {
+  // The third _DelRec@20, the first plugin row after both applications.
+  FaultSession faulty("_DelRec@20:3:10057");
+  KvoAppDbHandler registry(&faulty.descs());
+  registry.LoadAllApplications(false, false);
+  EXPECT_THROW(registry.DeleteAllApplications(), DbDescError);
+  EXPECT_EQ(2, store.CountRows("APPLICATION"));
+  EXPECT_EQ(3, store.CountRows("PLUGINS"));
+  EXPECT_EQ(2, registry.GetAppCount());
+  EXPECT_EQ(3, registry.GetPlgCount());
+}
+
 // The menu, right and user tables: rows of application 1, of application 2
 // and of no application (0).
 const char kOwnedRows[] =
@@ -353,6 +365,15 @@ TEST_F(RegistryDataTest, AdoptOrphanRows) {
   }
   EXPECT_EQ(4, store.CountRows("USERLINK"));
   EXPECT_EQ("2", store.FieldOf("COMMANDS", "CMD_ID", 14, "APP_ID"));
+}
+
+TEST_F(RegistryDataTest, UserLinkThatCannotBeDeletedIsNotDoubled) {
+  // The first user link without application is not found.
+  FaultSession faulty("_DelRec@20:1:10002");
+  KvoAppDbHandler::AdoptOrphanRows(2, &faulty.descs().GetDesc("APPRIGHT"));
+  EXPECT_EQ(4, store.CountRows("USERLINK"));
+  EXPECT_EQ(1, store.CountRows("USERLINK", 0));
+  EXPECT_EQ(1, store.CountRows("USERLINK", 2));
 }
 
 struct DataCase {

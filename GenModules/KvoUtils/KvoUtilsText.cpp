@@ -240,8 +240,9 @@ TextPos FindClass(const std::string& text, std::ctype_base::mask mask,
 void SplitByClass(const std::string& text, StrVector& list,
                   std::ctype_base::mask mask, TextPos pos, TextPos len,
                   const std::locale* loc, bool clearFirst) {
-  if (clearFirst) list.clear();
+  // A refused position leaves the caller's list as it was.
   CheckRange(text, pos, len);
+  if (clearFirst) list.clear();
   const std::ctype<char>* ct = CtypeOf(loc);
   const TextPos end = pos + len;
   TextPos i = pos;

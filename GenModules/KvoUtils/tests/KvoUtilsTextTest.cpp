@@ -185,6 +185,12 @@ TEST(TextClasses, SplitByClassAppendsRunsOrClearsFirst) {
   KvoUtils::SplitByClass("a12 b345c6", list, std::ctype_base::digit, 2, 5,
                          nullptr, true);
   EXPECT_EQ((std::vector<std::string>{"2", "34"}), Items(list));
+  // A position beyond the end is refused before the list is emptied.
+  EXPECT_EQ(10, Raised([&] {
+                  KvoUtils::SplitByClass("a1", list, std::ctype_base::digit, 3,
+                                         std::string::npos, nullptr, true);
+                }).GetCode());
+  EXPECT_EQ((std::vector<std::string>{"2", "34"}), Items(list));
 }
 
 // Splitting.

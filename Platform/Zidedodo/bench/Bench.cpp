@@ -3,7 +3,8 @@
 // on a unique key (in one transaction, as the tool's data pass runs them: so
 // that neither side pays the file locks of a statement outside a transaction,
 // which cost the same on both) and one list of all 100,000 records. Each is
-// measured in three rounds on fresh tablespaces; the best round counts.
+// measured in three rounds on fresh tablespaces (the list five times in each);
+// the best time counts.
 // Prints the times and the ratios (library / direct). Not a test.
 #include "Provisioning.h"
 #include "Sqlite.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr int kCount = 100000;
 constexpr int kLength = 28;
+constexpr int kListRepeats = 5;  // the list is quick: the best of several calls per round
 const char kScript[] =
     "CREATE TABLE Item(code CHAR(11) UNIQUE, kind UNSIGNED CHAR(1), qty INTEGER, price DOUBLE, total LONG UNSIGNED);";
 
@@ -131,13 +133,16 @@ Times ThroughLibrary(const char* tablespace) {
   Check(end(h, 1) == 0, "EndTransaction");
   t.find = Now() - start;
 
-  start = Now();
-  int length = 0;
-  char* all = nullptr;
-  Check(getAll(h, 5, 10000, &length, &all) == 0 && length == kCount * kLength, "GetAllRec");
-  std::string copy(all, static_cast<size_t>(length));
-  freePtr(all);
-  t.all = Now() - start;
+  t.all = 1e9;
+  for (int repeat = 0; repeat < kListRepeats; ++repeat) {
+    start = Now();
+    int length = 0;
+    char* all = nullptr;
+    Check(getAll(h, 5, 10000, &length, &all) == 0 && length == kCount * kLength, "GetAllRec");
+    std::string copy(all, static_cast<size_t>(length));
+    freePtr(all);
+    t.all = std::min(t.all, Now() - start);
+  }
   release(h);
   return t;
 }
@@ -203,16 +208,19 @@ Times Direct(const std::wstring& file) {
   Check(zd::Exec(db.get(), "COMMIT") == 0, "COMMIT");
   t.find = Now() - start;
 
-  start = Now();
-  std::string records;
-  while (sqlite3_step(all.get()) == SQLITE_ROW) {
-    readRow(all.get(), image);
-    records.append(image, kLength);
+  t.all = 1e9;
+  for (int repeat = 0; repeat < kListRepeats; ++repeat) {
+    start = Now();
+    std::string records;
+    while (sqlite3_step(all.get()) == SQLITE_ROW) {
+      readRow(all.get(), image);
+      records.append(image, kLength);
+    }
+    sqlite3_reset(all.get());
+    Check(records.size() == static_cast<size_t>(kCount) * kLength, "select all");
+    std::string copy = records;
+    t.all = std::min(t.all, Now() - start);
   }
-  sqlite3_reset(all.get());
-  Check(records.size() == static_cast<size_t>(kCount) * kLength, "select all");
-  std::string copy = records;
-  t.all = Now() - start;
   return t;
 }
 

@@ -89,9 +89,16 @@ int ReadField(sqlite3_stmt* stmt, int col, const FieldDef& f, char* image) {
     case 'c': {
       const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
       int n = sqlite3_column_bytes(stmt, col);
+      size_t room = f.length == 1 ? 1 : static_cast<size_t>(f.length - 1);
+      bool ascii = true;
+      for (int i = 0; i < n && ascii; ++i) ascii = static_cast<unsigned char>(text[i]) - 1u < 0x7Fu;
+      if (ascii) {  // the same bytes in both encodings
+        if (static_cast<size_t>(n) > room) return kBadFieldType;
+        std::memcpy(p, text, static_cast<size_t>(n));
+        return kOk;
+      }
       bool exact = true;
       std::string bytes = Utf8ToCp1250(text ? text : "", static_cast<size_t>(n), &exact);
-      size_t room = f.length == 1 ? 1 : static_cast<size_t>(f.length - 1);
       if (!exact || bytes.size() > room || bytes.find('\0') != std::string::npos) return kBadFieldType;
       std::memcpy(p, bytes.data(), bytes.size());
       return kOk;

@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
-# The tool's main job: builds everything, then runs velmora.exe under Wine
-# with the given arguments (none: title line and help text) and ends with its
-# exit code (as a shell sees it: the low byte, -1 as 255).
+# The tool's main job: builds everything, sets up the demo service (a fresh
+# store of the stand-in client library from Utils/Velmora/demo, with its
+# registry settings) and runs the demo data pass with velmora.exe under Wine:
+#   velmora.exe -setorvex -usrszerviz -pswjelszo -apptorvex
+# With arguments, velmora.exe runs with those instead, on the same fresh demo
+# store (-h: the help text). The script ends with the tool's exit code as a
+# shell sees it (the low byte: -1 as 255, -2 as 254).
 # The tool writes Windows-1250; its output is converted to UTF-8 here.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 velmora_build >&2
 velmora_wine_up
+demo_root="$VELMORA_BUILD/demo"
+bash "$VELMORA_ROOT/Utils/Velmora/demo/provision.sh" "$demo_root" >&2
+if [ $# -eq 0 ]; then
+  set -- -setorvex -usrszerviz -pswjelszo -apptorvex
+fi
+export ZIDEDODO_ROOT="$(WINEPREFIX="$VELMORA_WINEPREFIX" winepath -w "$demo_root" 2>/dev/null)"
 set +e
 $VELMORA_WINE "$VELMORA_BUILD/bin/velmora.exe" "$@" | iconv -f CP1250 -t UTF-8
 status=${PIPESTATUS[0]}

@@ -2,10 +2,18 @@
 
 #include <cstdio>
 
+#include "AutodataScan.h"
+#include "DbDesc.h"
+#include "DbDescMap.h"
+#include "KvConn.h"
+#include "KvConnParams.h"
 #include "KvoExceptBase.h"
 #include "KvoExceptLocation.h"
 #include "KvoVersionControl.h"
+#include "PassGlobals.h"
 #include "ToolTexts.h"
+#include "VerChk.h"
+#include "VornixRewrite.h"
 
 ArgHlpUtl g_argHlpUtl;
 
@@ -17,6 +25,24 @@ std::string g_idApp;
 namespace {
 
 const char kSourceFile[] = "Utils/Velmora/Velmora.cpp";
+
+KvoExceptBase ToolError(const char* text, int line) {
+  return KvoExceptBase(text, KvoExceptLocation(kSourceFile, "NULL", line));
+}
+
+// Puts the pass's tablespace copies back to empty descriptions when the
+// pass ends, so that none of them outlives the dictionaries of the run's
+// open tablespaces.
+class PassCopies {
+ public:
+  PassCopies() = default;
+  ~PassCopies() {
+    g_vornixDesc = DbDesc();
+    g_autodataDesc = DbDesc();
+  }
+  PassCopies(const PassCopies&) = delete;
+  PassCopies& operator=(const PassCopies&) = delete;
+};
 
 void RegisterOption(std::string& idGlobal, ToolTextId id, const char* switchName,
                     ToolTextId help) {
@@ -49,7 +75,80 @@ void RegisterParameters() {
   g_argHlpUtl.RegisterRequiredParameter(g_idApp);
 }
 
+void OpenConnection(KvConn& connection, DbDescMap& tablespaces) {
+  KvConnParams params;
+  params.name = g_argHlpUtl.GetParameterValue(g_idService);
+  params.user = g_argHlpUtl.GetParameterValue(g_idUser);
+  params.password = g_argHlpUtl.GetParameterValue(g_idPassword);
+  params.retry = false;
+  if (!connection.Connect(params)) throw ToolError("Cannot create connection!", __LINE__);
+  tablespaces.SetHandle(connection.GetHandle());
+  if (!tablespaces.OpenAll(false)) throw ToolError("Tables not open!", __LINE__);
+}
+
+void CheckEnvironment(DbDescMap& tablespaces) {
+  VerChk check;
+  check.SetDescMap(&tablespaces);
+  check.Init(g_argHlpUtl.GetParameterValue(g_idApp));
+  check.SkipDbsWithoutRules();
+  check.SkipPluginsWithoutRules();
+  if (!check.IsCompatible()) throw ToolError("Not supported enviroment!", __LINE__);
+}
+
+void DoWork(DbDescMap& tablespaces) {
+  DbDesc car = tablespaces.GetDescCopy("Car");
+  tablespaces.RemoveOptionAll(RecOptClearOnMiss);
+  if (!tablespaces.HasTablespace("Vornix")) return;
+  PassCopies copies;
+  g_vornixDesc = tablespaces.GetDescCopy("Vornix");
+  if (!g_vornixDesc.HasTable("Vornix")) return;
+
+  bool transactionStarted = false;
+  try {
+    if (tablespaces.HasTablespace("Autodata")) {
+      g_autodataDesc = tablespaces.GetDescCopy("Autodata");
+      LoadLookupMaps(tablespaces);
+      ScanAutodataTable("Company", g_companyMap);
+      ScanAutodataTable("S_Company", g_companyMap);
+      ScanAutodataTable("Type", g_typeMap);
+      ScanAutodataTable("S_Type", g_typeMap);
+      ScanAutodataTable("Model", g_modelMap);
+      ScanAutodataTable("S_Model", g_modelMap);
+
+      transactionStarted = tablespaces.BeginTransaction("VORNIX_W", false);
+      RewriteTableFields(car, "Gepjarmu", "GJ_Felepit,GJ_Motor", g_modelMap);
+      if (tablespaces.HasTablespace("JarmuErt")) {
+        DbDesc jarmuErt = tablespaces.GetDescCopy("JarmuErt");
+        RewriteTableFields(jarmuErt, "Gyarto", "CCODE", g_companyMap);
+        RewriteTableFields(jarmuErt, "Jarmu_Tartozek", "TCode", g_typeMap);
+        RewriteTableFields(jarmuErt, "Jarmu_Konfig", "TCode", g_typeMap);
+        RewriteTableFields(jarmuErt, "Tipus", "TCode", g_typeMap);
+        RewriteTableFields(jarmuErt, "Model", "MCode", g_modelMap);
+      }
+    }
+    if (transactionStarted) tablespaces.EndTransaction(true);
+  } catch (...) {
+    // The failure that ended the pass is what gets reported; one of the
+    // rollback (after a failed commit there is no transaction left) would
+    // only hide it.
+    if (transactionStarted) {
+      try {
+        tablespaces.EndTransaction(false);
+      } catch (...) {
+      }
+    }
+    throw;
+  }
+}
+
 int RunTool() {
-  // Nothing can connect yet: the run ends as a refused connection does.
-  throw KvoExceptBase("Cannot create connection!", KvoExceptLocation(kSourceFile, "NULL", __LINE__));
+  // The tablespaces are destroyed before the connection, also when a step
+  // throws; destroying a connected KvConn disconnects it.
+  KvConn connection;
+  DbDescMap tablespaces;
+  OpenConnection(connection, tablespaces);
+  CheckEnvironment(tablespaces);
+  DoWork(tablespaces);
+  connection.Disconnect();
+  return 0;
 }

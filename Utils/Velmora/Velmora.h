@@ -5,6 +5,9 @@
 
 #include "ArgHlpUtl.h"
 
+class DbDescMap;
+class KvConn;
+
 // The tool's command-line helper, built before main.
 extern ArgHlpUtl g_argHlpUtl;
 
@@ -22,5 +25,15 @@ void RegisterParameters();
 // One run of the tool after the command line was accepted: 0 when it
 // completes; every failure is thrown.
 int RunTool();
+
+// The steps of a run. OpenConnection connects with the -se, -usr and -psw
+// values and opens every tablespace ("Cannot create connection!", "Tables
+// not open!"); CheckEnvironment checks the -app application's versions
+// ("Not supported enviroment!"); DoWork is the data pass: Vornix rows for
+// the Autodata items that the vehicle tables refer to and the rewritten code
+// fields, in the transaction "VORNIX_W", rolled back on any failure.
+void OpenConnection(KvConn& connection, DbDescMap& tablespaces);
+void CheckEnvironment(DbDescMap& tablespaces);
+void DoWork(DbDescMap& tablespaces);
 
 #endif  // VELMORA_VELMORA_H

@@ -9,77 +9,11 @@
 #include <vector>
 
 #include "Cp1250.h"
+#include "VelmoraChild.h"
 
 namespace {
 
-struct ChildResult {
-  std::string out;
-  DWORD exitCode = 0;
-};
-
-std::string ProgramDir() {
-  char path[MAX_PATH];
-  DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string dir(path, n);
-  return dir.substr(0, dir.find_last_of('\\') + 1);
-}
-
-// Starts velmora.exe with the argument text and collects what it writes to
-// standard output until it ends.
-ChildResult RunVelmora(const std::string& args) {
-  SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
-  HANDLE readEnd = nullptr;
-  HANDLE writeEnd = nullptr;
-  if (!CreatePipe(&readEnd, &writeEnd, &sa, 0)) {
-    ADD_FAILURE() << "CreatePipe: " << GetLastError();
-    return {};
-  }
-  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-
-  STARTUPINFOA si = {};
-  si.cb = sizeof si;
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdInput = nullptr;
-  si.hStdOutput = writeEnd;
-  si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-  PROCESS_INFORMATION pi = {};
-  const std::string exe = ProgramDir() + "velmora.exe";
-  std::string commandLine = "\"" + exe + "\"" + (args.empty() ? "" : " " + args);
-  BOOL started = CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0,
-                                nullptr, nullptr, &si, &pi);
-  CloseHandle(writeEnd);
-  ChildResult result;
-  if (!started) {
-    ADD_FAILURE() << "CreateProcessA: " << GetLastError();
-    CloseHandle(readEnd);
-    return result;
-  }
-  char buf[4096];
-  DWORD got = 0;
-  while (ReadFile(readEnd, buf, sizeof buf, &got, nullptr) && got > 0) {
-    result.out.append(buf, got);
-  }
-  CloseHandle(readEnd);
-  WaitForSingleObject(pi.hProcess, INFINITE);
-  GetExitCodeProcess(pi.hProcess, &result.exitCode);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  return result;
-}
-
-// The bytes the tool writes for a UTF-8 text: Windows-1250, and each line
-// feed written as "\r\n" by the runtime's text-mode standard output.
-std::string Written(const std::string& utf8) {
-  std::string out;
-  for (char c : Cp1250(utf8)) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
-const std::string kTitle =
-    u8"Velmora 2010.01.29 By Torvex fejlesztők (ver." VELMORA_FILE_VERSION ")\n";
+const std::string kTitle = TitleLine();
 
 const std::string kRequired = std::string(18, ' ') + "Required parameter!\n\n";
 
@@ -129,7 +63,10 @@ std::string ArgumentReport(int code, const std::string& text) {
          "Hiba helye:ArgHlpUtl::CheckArguments\n";
 }
 
-const std::string kRefused = u8"Kivétel:Cannot create connection!\n";
+// A service without registry settings: the connection's error names it.
+std::string Unregistered(const std::string& name) {
+  return u8"Kivétel:Nemlétező szolgáltatás!\r\n (" + name + ")\n";
+}
 
 struct ProgramCase {
   const char* name;
@@ -154,10 +91,12 @@ TEST(VelmoraProgram, OutputAndExitCode) {
        ArgumentReport(-1000, u8"Hibás paraméter:-helpme"), 0xFFFFFFFFu},
       {"unknown argument beside help", "-h -x",
        ArgumentReport(-998, u8"Ismeretlen paraméter:-x"), 0xFFFFFFFFu},
-      {"all four options: the connection is refused", all, kRefused, 0xFFFFFFFEu},
-      {"the same switch twice", "-sea " + all + " -seb", kRefused, 0xFFFFFFFEu},
+      {"all four options: an unregistered service", all, Unregistered("FOO"), 0xFFFFFFFEu},
+      {"the same switch twice: the last value", "-sea " + all + " -seb", Unregistered("B"),
+       0xFFFFFFFEu},
       {"a 9000-character value", "-se" + std::string(9000, 's') + " -usrbar -pswbaz -appqux",
-       kRefused, 0xFFFFFFFEu},
+       // the value as the command-line helper keeps it: its first 8192 characters
+       Unregistered(std::string(8192, 'S')), 0xFFFFFFFEu},
   };
   for (const ProgramCase& c : cases) {
     SCOPED_TRACE(c.name);

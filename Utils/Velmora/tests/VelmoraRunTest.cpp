@@ -1,0 +1,328 @@
+// velmora.exe end to end: a store of the stand-in client library of its own
+// with the demo data set, the connection's registry settings, and the tool
+// run as a child process; its output byte for byte, its exit code and the
+// tables it leaves behind.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Cp1250.h"
+#include "DbDesc.h"
+#include "PassFixture.h"
+#include "StandInStore.h"
+#include "VelmoraChild.h"
+
+namespace {
+
+// A connection of each test process's own: tests run in parallel.
+std::string Connection() { return "VELMORA_RUN_" + std::to_string(GetCurrentProcessId()); }
+std::string RegistryKey() { return "software\\vezivodozaz\\" + Connection(); }
+std::string Args(const std::string& user, const std::string& password, const std::string& app) {
+  return "-se" + Connection() + " -usr" + user + " -psw" + password + " -app" + app;
+}
+const std::string kArgs = Args("alice", "secret", "torvex");
+
+// SYSDB beside the store's own user table: the data-file aliases, an empty
+// SQL catalog and the list of tablespaces.
+const char kSysdbExtra[] =
+    "CREATE TABLE fileblobs(fb_alias CHAR(33) UNIQUE, fb_id INTEGER);\n"
+    "CREATE TABLE tables(id INTEGER, tableid INTEGER, tabname CHAR(33));\n"
+    "CREATE TABLE fields(tableid INTEGER, fldname CHAR(33), sqltype INTEGER,"
+    " length SMALLINT, precision SMALLINT);\n"
+    "INSERT INTO TABLESPACE VALUES ('AppRight', 2, 1, 0, 0, 0), ('Autodata', 3, 2, 1, 0, 0),"
+    " ('Vornix', 4, 1, 2, 0, 0), ('Car', 5, 3, 0, 1, 0), ('JarmuErt', 6, 3, 0, 1, 0);\n";
+
+std::string ReadDemoFile(const std::string& name) {
+  std::ifstream in(ProgramDir() + "demo\\" + name, std::ios::binary);
+  EXPECT_TRUE(in.good()) << name;
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The connection's settings under HKEY_LOCAL_MACHINE for the store's server
+// "srv" and service "SVC", removed again at the end.
+class ConnectionSettings {
+ public:
+  ConnectionSettings() {
+    HKEY key = nullptr;
+    EXPECT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, RegistryKey().c_str(), 0, nullptr, 0,
+                                             KEY_WRITE, nullptr, &key, nullptr));
+    Text(key, "service", "SVC");
+    Text(key, "server", "srv");
+    Text(key, "defaultuser", "ALICE");
+    const DWORD timeout = 30000;
+    RegSetValueExA(key, "timeout", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&timeout),
+                   sizeof timeout);
+    RegCloseKey(key);
+  }
+  ~ConnectionSettings() { RegDeleteKeyA(HKEY_LOCAL_MACHINE, RegistryKey().c_str()); }
+  ConnectionSettings(const ConnectionSettings&) = delete;
+  ConnectionSettings& operator=(const ConnectionSettings&) = delete;
+
+ private:
+  static void Text(HKEY key, const char* name, const char* value) {
+    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                   static_cast<DWORD>(std::strlen(value) + 1));
+  }
+};
+
+// ZIDEDODO_FAULTS for the child processes started while it lives.
+class Faults {
+ public:
+  explicit Faults(const char* faults) { SetEnvironmentVariableA("ZIDEDODO_FAULTS", faults); }
+  ~Faults() { SetEnvironmentVariableA("ZIDEDODO_FAULTS", nullptr); }
+};
+
+const std::vector<std::string> kVehicleFields = {"GJ_Id", "GJ_Felepit", "GJ_Motor"};
+const std::vector<std::string> kVornixFields = {
+    "Vnx_Id",      "Vnx_RefId", "Vnx_DbId",   "Vnx_TabIndex", "Vnx_Flag",   "Vnx_Modell",
+    "Vnx_EngCode", "Vnx_Output", "Vnx_Capacity", "Vnx_Years", "Vnx_Type", "Vnx_TypeID",
+    "Vnx_Category", "Vnx_UseMode", "Vnx_Company", "Vnx_Company_Id"};
+
+class VelmoraRunTest : public testing::Test {
+ protected:
+  VelmoraRunTest() { NewStore(); }
+
+  // A fresh, empty store (the one before is removed first).
+  void NewStore() {
+    store.reset();
+    store.reset(new StandInStore(kSysdbExtra));
+  }
+
+  // The demo data set, without the tablespaces named in `skip`.
+  void Provision(const std::vector<std::string>& skip = {},
+                 const std::string& autodataExtra = "") {
+    const char* names[] = {"APPRIGHT", "AUTODATA", "VORNIX", "CAR", "JARMUERT"};
+    for (const char* name : names) {
+      bool skipped = false;
+      for (const std::string& s : skip) skipped = skipped || s == name;
+      if (skipped) continue;
+      std::string sql = ReadDemoFile(std::string(name) + ".sql");
+      if (std::string(name) == "AUTODATA") sql += autodataExtra;
+      store->AddTablespace(name, sql);
+    }
+    std::istringstream blobs(ReadDemoFile("blobs.txt"));
+    int mode = 0;
+    int id = 0;
+    std::string text;
+    while (blobs >> mode >> id && std::getline(blobs, text)) {
+      store->AddDataBlob(0, mode, id, text.substr(1) + '\0');
+    }
+  }
+
+  // The rows of a table, read on a session of the test's own.
+  std::vector<Row> Rows(const std::string& tablespace, int number, const std::string& table,
+                        const std::vector<std::string>& fields) {
+    StandInSession session;
+    DbDesc desc = session.Open(tablespace, number);
+    return ReadRows(desc, table, fields);
+  }
+
+  std::unique_ptr<StandInStore> store;
+  ConnectionSettings settings;
+};
+
+// The table lines of a pass: header, progress, summary.
+std::string Scan(const std::string& table, const std::string& progress, int total) {
+  return table + u8" tábla átvizsgálása/átírása\n" + progress + "\n" +
+         u8"Átvizsgálva: " + std::to_string(total) + u8". Javítás nem történt\n";
+}
+std::string Rewrite(const std::string& table, const std::string& progress, int total,
+                    int fixed) {
+  return table + u8" tábla átvizsgálása/átírása\n" + progress +
+         (fixed != 0 ? u8"Átvizsgálva " + std::to_string(total) + u8", Rögzítva/Javítva: " +
+                           std::to_string(fixed) + "\n"
+                     : u8"Átvizsgálva: " + std::to_string(total) + u8". Javítás nem történt\n");
+}
+std::string Percent(int p) { return u8"Átvizsgálva és kiírva: " + std::to_string(p) + "%\n"; }
+
+// What the demo pass writes: the six scans, then the six rewrites.
+const std::string kScans = Scan("Company", Percent(100), 3) + Scan("S_Company", Percent(50), 2) +
+                           Scan("Type", Percent(100), 3) + Scan("S_Type", Percent(50), 2) +
+                           Scan("Model", Percent(100), 3) + Scan("S_Model", Percent(50), 2);
+const std::string kCarPass = Rewrite("Gepjarmu", Percent(25), 4, 3);
+const std::string kJarmuErtPasses =
+    Rewrite("Gyarto", Percent(25), 4, 3) + Rewrite("Jarmu_Tartozek", Percent(50), 2, 2) +
+    Rewrite("Jarmu_Konfig", Percent(100), 3, 3) + Rewrite("Tipus", Percent(50), 2, 2) +
+    Rewrite("Model", Percent(50), 2, 2);
+
+typedef std::vector<std::string> Column;
+
+// The code columns of the vehicle tables, in the order the rows were added.
+struct VehicleCodes {
+  Column gepjarmu;  // "GJ_Felepit/GJ_Motor"
+  Column gyarto, tartozek, konfig, tipus, model;
+  bool operator==(const VehicleCodes& o) const {
+    return gepjarmu == o.gepjarmu && gyarto == o.gyarto && tartozek == o.tartozek &&
+           konfig == o.konfig && tipus == o.tipus && model == o.model;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const VehicleCodes& c) {
+  for (const Column* column : {&c.gepjarmu, &c.gyarto, &c.tartozek, &c.konfig, &c.tipus,
+                               &c.model}) {
+    for (const std::string& v : *column) out << v << " ";
+    out << "| ";
+  }
+  return out;
+}
+
+const VehicleCodes kDemoCodes = {{"1000/1000", "1001/0", "1003/9999", "0/0"},
+                                 {"10", "11", "13", "77"},
+                                 {"100", "103"},
+                                 {"100", "100", "101"},
+                                 {"100", "103"},
+                                 {"1000", "1002"}};
+
+// The codes after the demo pass: the Vornix ids in the order the items were
+// first met (Golf 1, Astra 2, Transit 3, makers 4-6, types 7-9, Swift 10).
+const VehicleCodes kRewrittenCodes = {{"1/1", "2/0", "3/9999", "0/0"},
+                                      {"4", "5", "6", "77"},
+                                      {"7", "8"},
+                                      {"7", "7", "9"},
+                                      {"7", "8"},
+                                      {"1", "10"}};
+
+class VelmoraRunResultTest : public VelmoraRunTest {
+ protected:
+  Column Codes(const std::string& tablespace, int number, const std::string& table,
+               const std::vector<std::string>& fields) {
+    Column column;
+    for (const Row& row : Rows(tablespace, number, table, fields)) {
+      std::string value;
+      for (const std::string& f : fields) value += (value.empty() ? "" : "/") + row.at(f);
+      column.push_back(value);
+    }
+    return column;
+  }
+  VehicleCodes Vehicles(bool withJarmuErt = true) {
+    VehicleCodes c;
+    c.gepjarmu = Codes("CAR", 5, "Gepjarmu", {"GJ_Felepit", "GJ_Motor"});
+    if (!withJarmuErt) return c;
+    c.gyarto = Codes("JARMUERT", 6, "Gyarto", {"CCODE"});
+    c.tartozek = Codes("JARMUERT", 6, "Jarmu_Tartozek", {"TCode"});
+    c.konfig = Codes("JARMUERT", 6, "Jarmu_Konfig", {"TCode"});
+    c.tipus = Codes("JARMUERT", 6, "Tipus", {"TCode"});
+    c.model = Codes("JARMUERT", 6, "Model", {"MCode"});
+    return c;
+  }
+  Column VornixIds() { return Codes("VORNIX", 4, "Vornix", {"Vnx_Id", "Vnx_RefId"}); }
+};
+
+const Column kForeignRowOnly = {"90/55"};
+
+TEST_F(VelmoraRunResultTest, TheDemoDataPass) {
+  Provision();
+  const ChildResult r = RunVelmora(kArgs);
+  EXPECT_EQ(0u, r.exitCode);
+  EXPECT_EQ(Written(TitleLine() + kScans + kCarPass + kJarmuErtPasses), r.out);
+  EXPECT_EQ(kRewrittenCodes, Vehicles());
+
+  const std::vector<Row> vornix = Rows("VORNIX", 4, "Vornix", kVornixFields);
+  ASSERT_EQ(11u, vornix.size());
+  EXPECT_EQ(Cp1250(u8"Saját típus"), vornix[0].at("Vnx_Modell"));  // not Autodata's
+  auto values = [&](std::size_t i) {
+    std::string text;
+    for (const std::string& f : kVornixFields) text += vornix[i].at(f) + "|";
+    return text;
+  };
+  // A diesel model without AUDATACODE with its texts from S_Datas, a petrol
+  // one with AUDATACODE from Datas (its own OUTPUT stays), a maker, a type.
+  EXPECT_EQ(Cp1250(u8"1|1000|1|3|0|Golf 1.9 TDI|AGR|66 kW|1896 cm3|1997-2003|Golf IV|100|"
+                   u8"DIESEL|Személygépkocsi|Volkswagen|10|"),
+            values(1));
+  EXPECT_EQ(Cp1250(u8"2|1001|1|3|0|Astra 1.6 16V|Z16XE|74|1598 cm3|1998-2004|Astra G|101|"
+                   u8"PETROL|Személygépkocsi|Opel|11|"),
+            values(2));
+  EXPECT_EQ("6|13|1|1|0|Ford||||||-1||||-1|", values(6));
+  EXPECT_EQ(Cp1250(u8"8|103|1|2|0|Transit|||||Transit|-1|PETROL|Kishaszonjármű|Ford|13|"),
+            values(8));
+}
+
+// A second run reads the fields as ids of the first run's rows: it rewrites
+// every one of them with the same id, updates the rows in place and draws no
+// new id.
+TEST_F(VelmoraRunResultTest, ASecondRunKeepsTheIds) {
+  Provision();
+  ASSERT_EQ(0u, RunVelmora(kArgs).exitCode);
+  const Column ids = VornixIds();
+  const ChildResult r = RunVelmora(kArgs);
+  EXPECT_EQ(0u, r.exitCode);
+  EXPECT_EQ(Written(TitleLine() + kScans + kCarPass + kJarmuErtPasses), r.out);
+  EXPECT_EQ(kRewrittenCodes, Vehicles());
+  EXPECT_EQ(ids, VornixIds());
+}
+
+TEST_F(VelmoraRunResultTest, WithoutJarmuErtOnlyTheVehiclesAreRewritten) {
+  Provision({"JARMUERT"});
+  const ChildResult r = RunVelmora(kArgs);
+  EXPECT_EQ(0u, r.exitCode);
+  EXPECT_EQ(Written(TitleLine() + kScans + kCarPass), r.out);
+  VehicleCodes expected;
+  expected.gepjarmu = kRewrittenCodes.gepjarmu;
+  EXPECT_EQ(expected, Vehicles(false));
+  EXPECT_EQ(4u, VornixIds().size());
+}
+
+// Runs that end before or during the pass leave every table as it was.
+struct UnchangedCase {
+  const char* name;
+  std::vector<std::string> skip;  // tablespaces not provisioned
+  std::string autodataExtra;
+  const char* faults;
+  std::string args;
+  std::string output;  // UTF-8, after the title line
+  DWORD exitCode;
+};
+
+TEST_F(VelmoraRunResultTest, RunsThatChangeNothing) {
+  const std::string all = kArgs;
+  const std::vector<UnchangedCase> cases = {
+      {"no Autodata: no transaction, nothing written", {"AUTODATA"}, "", "", all, "", 0},
+      {"an application the registry lacks", {}, "", "",
+       Args("alice", "secret", "nincs"),
+       u8"Kivétel:A megadott alkalmazás nem található!\n", 0xFFFFFFFEu},
+      {"a refused password", {}, "", "", Args("alice", "wrong", "torvex"),
+       u8"Kivétel:Cannot create connection!\n", 0xFFFFFFFEu},
+      // The first Tipus write is the twelfth record modification of the run:
+      // everything written before it is rolled back.
+      {"a failure in the Tipus pass", {}, "", "_ModRec@20:12:10057", all,
+       kScans + kCarPass + Rewrite("Gyarto", Percent(25), 4, 3) +
+           Rewrite("Jarmu_Tartozek", Percent(50), 2, 2) +
+           Rewrite("Jarmu_Konfig", Percent(100), 3, 3) +
+           u8"Tipus tábla átvizsgálása/átírása\n"
+           u8"Kivétel:Szerver oldali hiba!\r\n (TIPUS)\n",
+       0xFFFFFFFEu},
+      {"a maker of a category without data items", {},
+       "INSERT INTO Company VALUES (14, 'Tatra', 3, 1);\n"
+       "INSERT INTO Type VALUES (105, 14, 'T815');\n"
+       "INSERT INTO Model VALUES (1005, 105, 'T815 6x6', 'T3', '', '1990', '');\n",
+       "", all,
+       Scan("Company", Percent(25), 4) + Scan("S_Company", Percent(50), 2) +
+           Scan("Type", Percent(25), 4) + Scan("S_Type", Percent(50), 2) +
+           u8"Model tábla átvizsgálása/átírása\n" + Percent(25) +
+           u8"Kivétel:Az adat nem található!\r\n (VirtualCode: 1, CatId: 3)\n",
+       0xFFFFFFFEu},
+  };
+  for (const UnchangedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewStore();
+    Provision(c.skip, c.autodataExtra);
+    Faults faults(c.faults);
+    const ChildResult r = RunVelmora(c.args);
+    EXPECT_EQ(Written(TitleLine() + c.output), r.out);
+    EXPECT_EQ(c.exitCode, r.exitCode);
+    EXPECT_EQ(kDemoCodes, Vehicles());
+    EXPECT_EQ(kForeignRowOnly, VornixIds());
+  }
+}
+
+}  // namespace

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "Provisioning.h"
+#include "Sqlite.h"
+#include "StorePaths.h"
 
 using namespace zdtest;
 
@@ -95,6 +97,26 @@ TEST_F(Dictionary, NamesThatAreNotPlainIdentifiersAreRefused) {
     EXPECT_EQ(10003, session.Open(7, name)) << name;
   }
   EXPECT_EQ(0, session.Open(7, "PARTS"));
+}
+
+TEST_F(Dictionary, TablespaceFilesThatCannotBeServedAreRefused) {
+  HANDLE f = CreateFileW(store.TablespacePath("JUNK").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, f);
+  const char junk[] = "this is not a database file at all, not even close to one....";
+  DWORD written = 0;
+  WriteFile(f, junk, sizeof junk, &written, nullptr);
+  CloseHandle(f);
+  EXPECT_EQ(10065, session.Open(8, "JUNK"));
+  // A database whose schema has no dictionary form, written by another tool.
+  zd::DbPtr db;
+  ASSERT_EQ(0, zd::OpenDatabase(zd::ToUtf8(store.TablespacePath("ODD")), true, false, db));
+  ASSERT_EQ(0, zd::Exec(db.get(), "CREATE TABLE T(a TEXT);"));
+  db.reset();
+  EXPECT_EQ(10070, session.Open(9, "ODD"));
+  EXPECT_EQ(10070, session.Open(9, "ODD"));  // refused again, not left half open
+  char* image = nullptr;
+  int length = 0;
+  EXPECT_EQ(10004, api.GetDbDescription(session.handle(), 9, &image, &length));
 }
 
 TEST(DictionarySchema, SchemasWithoutAFieldTypeAreRefusedWithAReason) {

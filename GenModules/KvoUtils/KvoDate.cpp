@@ -299,7 +299,9 @@ KvoDate& KvoDate::operator+=(const KvoDate& span) {
   kvoDate::AddYears(date, kvoDate::GetYear(span.value_));
   kvoDate::AddMonths(date, kvoDate::GetMonth(span.value_));
   kvoDate::AddDays(date, kvoDate::GetDay(span.value_));
-  Store(date);
+  // A result outside the years 0-9999 is not stored: its parts would be
+  // garbled (a negative packed value) or could never be formatted.
+  if (Representable(date)) Store(date);
   return *this;
 }
 
@@ -309,7 +311,7 @@ KvoDate& KvoDate::operator-=(const KvoDate& span) {
   kvoDate::SubYears(date, kvoDate::GetYear(span.value_));
   kvoDate::SubMonths(date, kvoDate::GetMonth(span.value_));
   kvoDate::SubDays(date, kvoDate::GetDay(span.value_));
-  Store(date);
+  if (Representable(date)) Store(date);
   return *this;
 }
 

@@ -466,7 +466,9 @@ KvoDateTime& KvoDateTime::operator+=(const KvoDateTime& span) {
   kvoDate::AddHours(value, kvoDate::GetHour(by));
   kvoDate::AddMinutes(value, kvoDate::GetMinute(by));
   kvoDate::AddSeconds(value, kvoDate::GetSecond(by));
-  Store(value);
+  // A result outside the years 0-9999 is not stored: its parts would be
+  // garbled (a negative packed value) or could never be formatted.
+  if (Representable(value)) Store(value);
   return *this;
 }
 
@@ -480,7 +482,7 @@ KvoDateTime& KvoDateTime::operator-=(const KvoDateTime& span) {
   kvoDate::SubHours(value, kvoDate::GetHour(by));
   kvoDate::SubMinutes(value, kvoDate::GetMinute(by));
   kvoDate::SubSeconds(value, kvoDate::GetSecond(by));
-  Store(value);
+  if (Representable(value)) Store(value);
   return *this;
 }
 

@@ -392,6 +392,26 @@ TEST(KvoDateTest, SpansAddPartsWithoutCuttingTheDay) {
   span.field = 10203;
   EXPECT_EQ(20250809, (KvoDate(20240606L) + span).GetValue());
   EXPECT_EQ(20230403, (KvoDate(20240606L) - span).GetValue());
+
+  // A result that leaves the years 0-9999 leaves the date as it was.
+  const struct {
+    long span;
+    bool add;
+  } outside[] = {{30000000, false}, {80000000, true}, {99991231, true}};
+  for (const auto& c : outside) {
+    span.field = c.span;
+    KvoDate moved(20240606L);
+    if (c.add) {
+      moved += span;
+    } else {
+      moved -= span;
+    }
+    EXPECT_EQ(20240606, moved.GetValue()) << c.span;
+  }
+  span.field = 10000;
+  KvoDate null;
+  null -= span;
+  EXPECT_TRUE(null.IsNull());
 }
 
 TEST(KvoDateTest, ErrorTexts) {

@@ -263,6 +263,15 @@ TEST_F(KvoDateTimeTest, Spans) {
   value += span;
   value -= span;
   EXPECT_TRUE(value == from);
+
+  // A result that leaves the years 0-9999 leaves the value as it was.
+  span.ymd = 30000000;
+  span.hms = 0;
+  value -= span;
+  EXPECT_TRUE(value == from);
+  span.ymd = 80000000;
+  value += span;
+  EXPECT_TRUE(value == from);
 }
 
 TEST_F(KvoDateTimeTest, Differences) {

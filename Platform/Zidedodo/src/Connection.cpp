@@ -384,7 +384,8 @@ int Connection::DefineKey(int db, int rec, int fieldId) {
 int Connection::MoveAt(Tablespace& ts, int rec, int key, Position& pos, int dir, std::string& image) {
   const RecordDef& def = ts.def.records[rec - 10000];
   sqlite3_stmt* s = nullptr;
-  if ((dir == 1 || dir == 2) && !pos.valid) dir = dir == 2 ? 0 : 3;
+  // No place to go on from: a next move is a first one, a previous one a last.
+  if ((dir == 1 || dir == 2) && (!pos.valid || (pos.gone && key >= 0 && pos.image.empty()))) dir = dir == 2 ? 0 : 3;
   if (dir == 4 && (!pos.valid || pos.gone)) return kNotFound;
   std::string keyImage;
   if ((dir == 1 || dir == 2) && key >= 0) {
@@ -557,7 +558,9 @@ int Connection::DelRec(int db, int rec, int length, char* image) {
     StmtReset reset(by);
     sqlite3_bind_int64(by, 1, target);
     int64_t ignored = 0;
-    if (int r = StepRecord(by, *def, old, ignored)) return r;
+    int r = StepRecord(by, *def, old, ignored);
+    if (r == kBadFieldType) old.clear();  // values no field holds: the row can still go
+    else if (r) return r;
   }
   sqlite3_stmt* s;
   if (int r = Stmt(*ts, rec, kDelete, -1, s)) return r;

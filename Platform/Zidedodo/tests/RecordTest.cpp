@@ -314,6 +314,19 @@ TEST_F(Records, StoredValuesThatDoNotFitTheirFieldAreRefusedNotCut) {
     EXPECT_EQ(10030, api.GetAllRec(s.handle(), kShop, kItem, &length, &all)) << values;
     EXPECT_EQ(nullptr, all);
   }
+  // Such a row can still be deleted.
+  Session fresh;
+  ASSERT_EQ(0, fresh.Login());
+  ASSERT_EQ(0, fresh.Open(kShop, "SHOP"));
+  ASSERT_EQ(0, api.DefineKey(fresh.handle(), kShop, kItem, kCode));
+  std::string probe = Item("Q");
+  char* p = &probe[0];
+  ASSERT_EQ(10030, api.FindRec(fresh.handle(), kShop, kItem, kItemLength, &p));
+  ASSERT_EQ(0, api.DelRec(fresh.handle(), kShop, kItem, kItemLength, &p));
+  int count = -1;
+  ASSERT_EQ(0, api.GetCount(fresh.handle(), kShop, kItem, &count));
+  EXPECT_EQ(0, count);
+  EXPECT_EQ(10002, api.NextRec(fresh.handle(), kShop, kItem, kItemLength, &p));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace kvoAdat {
 
 namespace {
 
-const char kModule[] = "Utils/Velmora/NamelingHandler.cpp";
+const char kModule[] = "Utils/Velmora/NamelingHandler";
 const int kDataNotFound = 17;
 
 // No entry on the side below.

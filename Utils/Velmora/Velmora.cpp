@@ -24,7 +24,7 @@ std::string g_idApp;
 
 namespace {
 
-const char kSourceFile[] = "Utils/Velmora/Velmora.cpp";
+const char kSourceFile[] = "Utils/Velmora/Velmora";
 
 KvoExceptBase ToolError(const char* text, int line) {
   return KvoExceptBase(text, KvoExceptLocation(kSourceFile, "NULL", line));

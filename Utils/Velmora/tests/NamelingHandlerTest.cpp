@@ -94,7 +94,7 @@ TEST(NamelingHandlerTest, MissingEntryThrowsDataNotFound) {
     } catch (const KvoExceptBaseArg& e) {
       EXPECT_EQ(17, e.GetCode());
       EXPECT_EQ(std::string(c.what), e.what());
-      EXPECT_EQ("Utils/Velmora/NamelingHandler.cpp", e.GetLocation().GetFile());
+      EXPECT_EQ("Utils/Velmora/NamelingHandler", e.GetLocation().GetFile());
     }
   }
 }

@@ -287,6 +287,9 @@ TEST_F(VelmoraRunResultTest, RunsThatChangeNothing) {
   const std::string all = kArgs;
   const std::vector<UnchangedCase> cases = {
       {"no Autodata: no transaction, nothing written", {"AUTODATA"}, "", "", all, "", 0},
+      {"no Vornix: nothing to do", {"VORNIX"}, "", "", all, "", 0},
+      {"no Car: the pass cannot start", {"CAR"}, "", "", all,
+       u8"Kivétel:Táblatér nem elérhető!\r\n (Car)\n", 0xFFFFFFFEu},
       {"an application the registry lacks", {}, "", "",
        Args("alice", "secret", "nincs"),
        u8"Kivétel:A megadott alkalmazás nem található!\n", 0xFFFFFFFEu},
@@ -320,8 +323,18 @@ TEST_F(VelmoraRunResultTest, RunsThatChangeNothing) {
     const ChildResult r = RunVelmora(c.args);
     EXPECT_EQ(Written(TitleLine() + c.output), r.out);
     EXPECT_EQ(c.exitCode, r.exitCode);
-    EXPECT_EQ(kDemoCodes, Vehicles());
-    EXPECT_EQ(kForeignRowOnly, VornixIds());
+    auto provisioned = [&](const char* name) {
+      for (const std::string& s : c.skip) {
+        if (s == name) return false;
+      }
+      return true;
+    };
+    if (provisioned("CAR")) {
+      EXPECT_EQ(kDemoCodes, Vehicles());
+    }
+    if (provisioned("VORNIX")) {
+      EXPECT_EQ(kForeignRowOnly, VornixIds());
+    }
   }
 }
 

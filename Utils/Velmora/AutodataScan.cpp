@@ -14,11 +14,10 @@ namespace {
 // Every row of `table` as code -> name; the first name of a code stays.
 void LoadNames(DbDesc& desc, const char* table, const char* codeField,
                KvMap<int, std::string>& names) {
-  RdmTable names_table(&desc, table);
-  if (!names_table.FindList("", MoveNone)) return;
-  while (names_table.ListNext()) {
-    names.Add(static_cast<int>(names_table.GetField(codeField).AsLong()),
-              names_table.GetField("Name").AsCStr());
+  RdmTable rows(&desc, table);
+  if (!rows.FindList("", MoveNone)) return;
+  while (rows.ListNext()) {
+    names.Add(static_cast<int>(rows.GetField(codeField).AsLong()), rows.GetField("Name").AsCStr());
   }
 }
 
@@ -88,32 +87,30 @@ void ReadAutodataRecord(RdmTable& table, VornixRec& rec) {
   const std::string name = table.GetName();
   const VornixRec* maker = nullptr;
   const VornixRec* type = nullptr;
-  const bool model = name == "MODEL" || name == "S_MODEL";
   if (name == "COMPANY" || name == "S_COMPANY") {
     rec.refId = static_cast<int>(Code(table, "CCODE"));
     rec.catCode = static_cast<int>(Code(table, "CATCODE"));
     rec.mtCode = static_cast<int>(Code(table, "MTCODE"));
     rec.tabIndex = 1;
     return;
-  } else if (name == "TYPE" || name == "S_TYPE") {
+  }
+  if (name == "TYPE" || name == "S_TYPE") {
     maker = Find(g_companyMap, Code(table, "CCODE"));
     rec.refId = static_cast<int>(Code(table, "TCODE"));
     rec.type = Text(table, "NAME");
     rec.tabIndex = 2;
-  } else if (model) {
+  } else if (name == "MODEL" || name == "S_MODEL") {
     rec.refId = static_cast<int>(Code(table, "MCODE"));
     rec.tabIndex = 3;
     type = Find(g_typeMap, Code(table, "TCODE"));
     if (type != nullptr) maker = Find(g_companyMap, type->companyId);
-  } else {
-    return;
-  }
 
-  if (model) {
     rec.engCode = Text(table, "ENGINECODE");
     rec.output = Text(table, "OUTPUT");
     rec.years = Text(table, "YEAR");
     if (maker != nullptr) {
+      // The data items of a model depend on its maker's category and on
+      // whether the model has an AUDATACODE.
       const unsigned char flag = Text(table, "AUDATACODE").empty() ? 0 : 1;
       const int catId = maker->catCode;
       rec.capacity = GetDatasText(rec.refId, catId, 1, flag);
@@ -122,7 +119,10 @@ void ReadAutodataRecord(RdmTable& table, VornixRec& rec) {
       text = GetDatasText(rec.refId, catId, 2, flag);
       if (!text.empty() && rec.output.empty()) rec.output = text;
     }
+  } else {
+    return;
   }
+
   if (type != nullptr) {
     rec.type = type->modell;
     rec.typeId = type->refId;
@@ -160,6 +160,7 @@ bool ReadDatasText(RdmTable& table, int modelCode, int nameCode, bool blobFlag,
     if (Code(table, "DTYPE") != 0) continue;
     RdmFileBlobFld blob(table, 0, "Addr", "Size", false);
     const bool read = blob.ReadFromRow(blobFlag);
+    // The text ends at its first NUL, or with the blob when it has none.
     if (read && blob.BlobData != nullptr) {
       out.assign(blob.BlobData, strnlen(blob.BlobData, blob.BlobSize));
     }

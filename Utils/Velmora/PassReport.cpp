@@ -4,15 +4,8 @@
 
 #include "ToolTexts.h"
 
-namespace {
-
-// The texts hold one directive per number they are filled with; they come
-// from the program's own string table.
-void PrintText(ToolTextId id, int value) {
-  std::printf(LoadToolText(id).c_str(), value);
-}
-
-}  // namespace
+// The texts come from the program's own string table and hold one directive
+// per value they are filled with.
 
 void PrintProgress(const std::string& format, int total, int count, bool& printed) {
   const int percent = static_cast<int>(count * 100.0 / total);
@@ -32,7 +25,9 @@ void PrintTableHeader(const std::string& table) {
 
 void PrintNothingToProcess() { std::fputs(LoadToolText(TXT_NOTHING_TO_DO).c_str(), stdout); }
 
-void PrintSummaryUnchanged(int total) { PrintText(TXT_SUMMARY_UNCHANGED, total); }
+void PrintSummaryUnchanged(int total) {
+  std::printf(LoadToolText(TXT_SUMMARY_UNCHANGED).c_str(), total);
+}
 
 void PrintSummaryChanged(int total, int fixed) {
   std::printf(LoadToolText(TXT_SUMMARY_CHANGED).c_str(), total, fixed);

@@ -584,14 +584,22 @@ int Connection::Truncate(int db, int rec) {
   } else if (rec < 10000 || rec - 10000 >= static_cast<int>(ts.def.records.size())) {
     return kBadRecordId;
   }
-  for (int r = first; r <= last; ++r) {
+  // Every record type or none: the deletes share one savepoint.
+  if (int e = RunCached(main_.get(), savepoint_, "SAVEPOINT truncate")) return e;
+  int result = kOk;
+  for (int r = first; r <= last && result == kOk; ++r) {
     sqlite3_stmt* s;
-    if (int e = Stmt(ts, r, kTruncate, -1, s)) return e;
+    if ((result = Stmt(ts, r, kTruncate, -1, s)) != kOk) break;
     StmtReset reset(s);
-    if (sqlite3_step(s) != SQLITE_DONE) return StepError(s);
-    ts.records[r - 10000].current = Position();
+    if (sqlite3_step(s) != SQLITE_DONE) result = StepError(s);
   }
-  return kOk;
+  if (result != kOk) RunCached(main_.get(), rollbackTo_, "ROLLBACK TO truncate");
+  int released = RunCached(main_.get(), release_, "RELEASE truncate");
+  if (result == kOk) result = released;
+  if (result == kOk) {
+    for (int r = first; r <= last; ++r) ts.records[r - 10000].current = Position();
+  }
+  return result;
 }
 
 int Connection::Count(int db, int rec, int& count) {

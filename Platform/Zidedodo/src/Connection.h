@@ -144,7 +144,7 @@ class Connection {
   std::wstring serviceDir_;
   std::string user_;
   DbPtr main_;
-  StmtPtr begin_, commit_, rollback_;  // before open_: finalized after it
+  StmtPtr begin_, commit_, rollback_, savepoint_, rollbackTo_, release_;  // finalized after open_
   ServiceState state_;
   bool inTransaction_ = false;
   std::map<int, std::unique_ptr<Tablespace>> open_;

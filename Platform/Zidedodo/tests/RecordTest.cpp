@@ -44,6 +44,25 @@ TEST_F(Records, ANewRowidKeyMovesTheCurrentRecordWithIt) {
   EXPECT_EQ(note, current);
 }
 
+TEST(RecordsWithTriggers, TruncatingEveryRecordTypeIsAllOrNothing) {
+  TestStore store;
+  store.AddTablespace("SHOP", std::string(kShopScript) +
+                                  "CREATE TRIGGER Keep BEFORE DELETE ON Note BEGIN SELECT RAISE(ABORT, 'kept'); END;");
+  Session s;
+  ASSERT_EQ(0, s.Login());
+  ASSERT_EQ(0, s.Open(kShop, "SHOP"));
+  const ClientApi& api = ClientApi::Get();
+  std::string item = Item("A"), note(kNoteLength, '\0');
+  char* p = &item[0];
+  ASSERT_EQ(0, api.NewRec(s.handle(), kShop, kItem, kItemLength, &p));
+  p = &note[0];
+  ASSERT_EQ(0, api.NewRec(s.handle(), kShop, kNote, kNoteLength, &p));
+  EXPECT_EQ(10057, api.TruncateFile(s.handle(), kShop, -1));
+  int count = 0;
+  ASSERT_EQ(0, api.GetCount(s.handle(), kShop, kItem, &count));
+  EXPECT_EQ(1, count);  // ITEM, emptied first, is back
+}
+
 TEST(RecordsWithTriggers, ValuesTheStoreFillsInComeBack) {
   TestStore store;
   store.AddTablespace("SHOP", std::string(kShopScript) +

@@ -59,12 +59,8 @@ void DbDescMap::ResolveTable(const std::string& qualified, int& dbNumber, int& r
   }
   if (parts.size() == 2) {
     const std::string joined = parts[0] + "." + parts[1];
-    const DbDesc* desc = nullptr;
-    try {
-      desc = &descs_.Get(parts[0]);
-    } catch (const KvMapExcept&) {
-      throw DbDescError(2000, Here(__LINE__), StrVector() << parts[0]);
-    }
+    const DbDesc* desc = Find(parts[0]);
+    if (desc == nullptr) throw DbDescError(2000, Here(__LINE__), StrVector() << joined);
     recordId = desc->GetRecordId(parts[1]);
     if (recordId == -1) throw DbDescError(2002, Here(__LINE__), StrVector() << joined);
     dbNumber = desc->GetDbNumber();

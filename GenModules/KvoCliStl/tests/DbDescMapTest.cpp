@@ -229,7 +229,7 @@ TEST_F(DbDescMapTest, ResolveTable) {
       {"part", 2042, -1, -1, "PART"},
       {"nowhere", 2002, -1, -1, "NOWHERE"},
       {"shop.bin", 2002, -1, -1, "SHOP.BIN"},
-      {"gone.part", 2000, -1, -1, "GONE"},
+      {"gone.part", 2000, -1, -1, "GONE.PART"},
       {"a.b.c", 2019, -1, -1, "a.b.c"},
       {"", 2019, -1, -1, ""},
   };

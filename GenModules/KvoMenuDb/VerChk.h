@@ -30,14 +30,16 @@ class VerChk {
   VerChk();
   VerChk(const VerChk&) = delete;
   VerChk& operator=(const VerChk&) = delete;
-  virtual ~VerChk();
 
-  void SetDescMap(DbDescMap* descs);
   // Loads the application of the short name (its row must be released)
   // with its plugins, and the tablespaces' versions. Throws KvoExceptBase
   // without SetDescMap or for an unknown application, KvoExceptBaseArg 21
   // for a row not released, DbDescError for a registry it cannot read.
+  // (Declared before the destructor: Init is the first virtual slot.)
   virtual void Init(const std::string& shortName);
+  virtual ~VerChk();
+
+  void SetDescMap(DbDescMap* descs);
 
   void AddDbAllowed(const VersionRules& rules);
   void AddDbAllowed(const std::string& name, const KvoVersion& version);

@@ -87,6 +87,15 @@ class DbDesc {
   // raises passes on, and the description stays as it was.
   int InitFromImage(const char* image, int length, const std::string& name, int dbNumber,
                     DbDesc* catalog);
+  // InitFromImage from the bytes of a dictionary file, without a catalog;
+  // 10011 when the file cannot be opened or read whole, 10016 when no
+  // memory can be had for its contents.
+  int LoadDbdFile(const char* path, const char* name, int dbNumber);
+  // The dictionary's file writer and image builder; their result codes.
+  int WriteDbdFile(const char* directory) const;
+  int GetImage(char** image, int* length) const;
+  // GetImage, throwing DbDescError with a result code that is not 0.
+  int CheckImage(char** image, int* length) const;
 
   // The dictionary this description reads. A description that still points
   // to the shared empty dictionary gets one of its own when it is filled,

@@ -55,6 +55,25 @@ class DbStruct {
   // or field are skipped; what the table objects raise passes on.
   void LoadSqlInfo(std::int32_t dbNumber, DbDesc* sysdb);
 
+  // The dictionary back as an image: the header as held, the file, record,
+  // field, set, member, sort and key tables, then every record and every
+  // field name, each followed by a line feed. Serialize hands out a new
+  // block (delete[] by the caller) and answers 0, or 10016 (image null,
+  // length 0) when no memory can be had. WriteDbdFile writes the image as
+  // directory + name + ".dbd" (the directory text ends with its separator),
+  // emptying an existing file first; every failure of the file answers
+  // 10006 and may leave a partly written file.
+  int Serialize(char** image, int* length) const;
+  int WriteDbdFile(const char* directory) const;
+  // Parse, then number and name (upper-cased); 0. A damaged image throws as
+  // Parse does.
+  int InitFromImage(const char* image, int length, const std::string& tablespace,
+                    std::int32_t number);
+  // The file parsed, the name kept as given; 0, or 10011 when the file
+  // cannot be opened or read whole, 10016 when no memory can be had for it.
+  // These failures leave the dictionary as it was.
+  int LoadDbdFile(const char* path, const char* tablespace, std::int32_t number);
+
   // Loading code sets these after Parse.
   std::int32_t dbNumber;
   std::string name;
@@ -137,6 +156,10 @@ class DbStruct {
   bool IsFieldIndex(int index) const;
   template <typename Visit>
   void ForEachFieldOf(int recordIndex, Visit visit) const;
+  // Calls write(bytes, length) for each part of the image in order; stops
+  // at the first that answers false and answers false then.
+  template <typename Write>
+  bool WriteParts(Write write) const;
 
   DbdHeader header_;
   DbdFileTable files_;

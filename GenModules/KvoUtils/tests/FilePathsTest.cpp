@@ -1,6 +1,7 @@
 #include "FilePaths.h"
 
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,20 @@ struct TextCase {
   const char* input;
   const char* expected;
 };
+
+TEST(KvoFileExceptTest, RangeAndTexts) {
+  StrVector args;
+  args << "C:\\x\\" << "2 Kb" << "1 Kb";
+  const KvoFileExcept e(706, args);
+  EXPECT_EQ(std::make_pair(700, 749), e.GetCodeRange());
+  EXPECT_EQ(20706, e.GetResourceId());
+  // The text as Windows-1250 bytes, its line break included.
+  EXPECT_STREQ("A C:\\x\\ \xFAtvonalon nincs el\xE9g hely!\r\nSz\xFCks\xE9ges: 2 Kb; "
+               "Rendelkez\xE9sre \xE1ll: 1 Kb",
+               e.what());
+  const KvoFileExcept copy(e);
+  EXPECT_EQ(706, copy.GetCode());
+}
 
 TEST(FilePathsTest, TrailingBackslashes) {
   const TextCase added[] = {{"", ""}, {"C:\\dir", "C:\\dir\\"}, {"C:\\dir\\", "C:\\dir\\"},

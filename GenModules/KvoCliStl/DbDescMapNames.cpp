@@ -12,7 +12,7 @@
 
 namespace {
 
-const char kModule[] = "GenModules/KvoCliStl/DbDescMapNames";
+const char kModule[] = "GenModules/KvoCliStl/DbDescMap";
 
 KvoExceptLocation Here(int line) { return KvoExceptLocation(kModule, "NULL", line); }
 

@@ -18,7 +18,7 @@
 
 namespace {
 
-const char kModule[] = "GenModules/KvoCliStl/DbDescMapOpen";
+const char kModule[] = "GenModules/KvoCliStl/DbDescMap";
 const char kSysdb[] = "SYSDB";
 const int kSysdbNumber = 19;
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-const char kModule[] = "GenModules/KvoCliStl/KvConnAdmin";
+const char kModule[] = "GenModules/KvoCliStl/KvConn";
 
 KvoExceptLocation Here(int line) { return KvoExceptLocation(kModule, "NULL", line); }
 

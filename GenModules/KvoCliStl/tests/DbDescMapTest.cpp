@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,29 @@ TEST_F(DbDescMapTest, LookupsOfWhatIsNotOpenRaise2000) {
   EXPECT_FALSE(map_.HasTablespace("SHOP"));
   map_.Clear();
   EXPECT_EQ(0, map_.GetCount());
+}
+
+// The source file that an error's throw location names ("" without error).
+std::string SourceOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const KvoExceptBase& e) {
+    return e.GetLocation().GetFile();
+  }
+  return "";
+}
+
+TEST_F(DbDescMapTest, EveryErrorNamesTheMapAsItsSource) {
+  int dbNumber = -1, recordId = -1;
+  const std::vector<std::function<void()>> calls = {
+      [&] { map_.GetDesc("gone"); },
+      [&] { map_.OpenTablespace("GONE", 5, 0, false); },
+      [&] { map_.ResolveTable("nowhere", dbNumber, recordId); },
+      [&] { map_.LockRecords({{"nowhere", "w"}}); },
+  };
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    EXPECT_EQ("GenModules/KvoCliStl/DbDescMap", SourceOf(calls[i])) << i;
+  }
 }
 
 TEST_F(DbDescMapTest, SysdbListedAgainIsLoadedAgainAndReplaced) {

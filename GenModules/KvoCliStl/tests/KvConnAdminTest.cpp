@@ -62,7 +62,14 @@ TEST_F(KvConnAdminTest, ServiceOperationsNeedAConnection) {
       [&] { conn.CreateTablespace("EXTRA"); },
       [&] { conn.Reindex(-1); },
   };
-  for (std::size_t i = 0; i < calls.size(); ++i) EXPECT_EQ(10014, ErrorOf(calls[i])) << i;
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    EXPECT_EQ(10014, ErrorOf(calls[i])) << i;
+    try {
+      calls[i]();
+    } catch (const KvoExceptBase& e) {
+      EXPECT_EQ("GenModules/KvoCliStl/KvConn", e.GetLocation().GetFile()) << i;
+    }
+  }
 }
 
 TEST_F(KvConnAdminTest, TablespacesAreCreatedAndDropped) {

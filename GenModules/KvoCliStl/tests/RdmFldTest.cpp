@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "DbDesc.h"
@@ -230,6 +231,19 @@ TEST_F(RdmFldTest, ComparisonsFollowThisFieldsType) {
   EXPECT_EQ(StrVector() << "T"
                         << "D",
             args);
+  // The comparisons name the public header as the place that threw; the
+  // getters their own module.
+  const auto thrownFrom = [](const std::function<void()>& call) {
+    try {
+      call();
+    } catch (const DbDescError& e) {
+      return e.GetLocation().GetFile();
+    }
+    return std::string();
+  };
+  EXPECT_EQ("Common/Include/kvoclistl/rdmfld",
+            thrownFrom([&] { (void)(Bound("D") < Bound("D")); }));
+  EXPECT_EQ("GenModules/KvoCliStl/RdmFld", thrownFrom([&] { (void)Bound("TEXT").AsLong(); }));
   // The other side's own refusals count too.
   EXPECT_EQ(2006, ErrorOf([&] { (void)(Bound("L") == Bound("TEXT")); }));
 

@@ -187,8 +187,7 @@ inline int RdmFld::CompareValues(const RdmFld& other) const {
                         : ThreeWay(AsShort(), other.AsShort());
     default:
       throw DbDescError(2006,
-                        KvoExceptLocation("GenModules/KvoCliStl/Common/Include/kvoclistl/rdmfld",
-                                          "NULL", __LINE__),
+                        KvoExceptLocation("Common/Include/kvoclistl/rdmfld", "NULL", __LINE__),
                         StrVector() << tableName << fieldName);
   }
 }

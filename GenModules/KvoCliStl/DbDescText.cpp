@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "DbDescError.h"
@@ -28,8 +29,11 @@ void Store(void* bytes, T value) {
 }
 
 // Leading white space, an optional sign, then decimal digits up to the first
-// other character; no digits give 0. Values beyond 32 bits are clamped.
-std::int32_t ParseDecimal(const std::string& text) {
+// other character; no digits give 0. A field whose text form is unsigned
+// ('d', unsigned 'l') takes the texts up to 4294967295 as the value's 32
+// bits, so that the text it reads back as writes the same value again;
+// values beyond the field's range are clamped to it.
+std::int32_t ParseDecimal(const std::string& text, bool unsignedForm) {
   std::size_t i = 0;
   while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
   bool negative = false;
@@ -37,12 +41,15 @@ std::int32_t ParseDecimal(const std::string& text) {
   long long value = 0;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
     value = value * 10 + (text[i] - '0');
-    if (value > static_cast<long long>(INT32_MAX) + 1) break;
+    if (value > static_cast<long long>(UINT32_MAX)) break;
   }
-  if (negative) value = -value;
-  if (value > INT32_MAX) return INT32_MAX;
-  if (value < INT32_MIN) return INT32_MIN;
-  return static_cast<std::int32_t>(value);
+  if (negative) {
+    value = -value;
+    return value < INT32_MIN ? INT32_MIN : static_cast<std::int32_t>(value);
+  }
+  if (!unsignedForm) return value > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(value);
+  const long long bits = value > static_cast<long long>(UINT32_MAX) ? UINT32_MAX : value;
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
 }
 
 int HexDigit(char c) {
@@ -124,12 +131,16 @@ bool DbDesc::TextToField(void* fieldBytes, const std::string& text, int fieldId)
       return true;
     }
     case 'd':
+      Store(fieldBytes, ParseDecimal(text, true));
+      return true;
     case 'l':
+      Store(fieldBytes, ParseDecimal(text, (entry.flags & kDbdUnsignedFlag) != 0));
+      return true;
     case 'i':
-      Store(fieldBytes, ParseDecimal(text));
+      Store(fieldBytes, ParseDecimal(text, false));
       return true;
     case 's':
-      Store(fieldBytes, static_cast<std::int16_t>(ParseDecimal(text)));
+      Store(fieldBytes, static_cast<std::int16_t>(ParseDecimal(text, false)));
       return true;
     default:
       return false;

@@ -166,6 +166,11 @@ TEST(DbDescTest, FieldTextByTypeLetter) {
       {"INT", "abc", "0"},           {"INT", "  +7", "7"},
       {"LONG", "-2147483648", "-2147483648"},
       {"ULONG", "-1", "4294967295"}, {"ADDR", "-2", "4294967294"},
+      // The unsigned text that a field reads back as writes the same value
+      // again; values beyond a field's range are clamped to it.
+      {"ULONG", "4294967295", "4294967295"}, {"ADDR", "3000000000", "3000000000"},
+      {"ULONG", "99999999999", "4294967295"}, {"LONG", "3000000000", "2147483647"},
+      {"LONG", "-99999999999", "-2147483648"},
       {"SHORT", "-3", "-3"},         {"USHORT", "-1", "65535"},
       {"SHORT", "70000", "4464"},
       {"DBL", "1.0", "1"},           {"DBL", "-2.5", "-2.5"},

@@ -415,6 +415,20 @@ TEST_F(CallTest, QueuedDeleteThenNewBlobIsOneReplacingWrite) {
             client.Calls());
 }
 
+TEST_F(CallTest, QueuedBlobsStayWithTheirDescription) {
+  desc.AddOption("PART", RecOptDeferBlobs);
+  Load(Part(1, "", -1));
+  desc.NewBlob("PART", "BLOB", "queued", 6, false);
+  DbDesc copy(desc);  // a copy starts without the queue
+  copy.NewRec("PART");
+  EXPECT_EQ((Calls{"NewRec(7,12,10000,31)"}), client.Calls());
+  client.Forget();
+  desc = PartsDesc();  // an assigned description keeps its own
+  Load(Part(2, "", -1));
+  desc.NewRec("PART");
+  EXPECT_EQ((Calls{"NewBlob(7,-1,6,\"queued\")", "NewRec(7,12,10000,31)"}), client.Calls());
+}
+
 TEST_F(CallTest, BlobsById) {
   int id = -1;
   EXPECT_TRUE(desc.DelBlob(id));

@@ -5,10 +5,12 @@
 #include "StrVector.h"
 
 int RdmSrvObject::Attach(DbDesc* desc) {
-  desc_ = desc;
+  // A server object held before is dropped through the description it was
+  // made on, before the new one takes its place.
   if (shared_ != nullptr) {
     Release();
   }
+  desc_ = desc;
   shared_ = new SrvHandle();
   const int rc = Create(*shared_);
   if (rc == 0) {

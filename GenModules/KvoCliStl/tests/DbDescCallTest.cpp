@@ -496,6 +496,21 @@ TEST_F(CallTest, BookmarkCopiesDropTheBookmarkOnce) {
   EXPECT_EQ(3u, client.Calls().size());
 }
 
+TEST_F(CallTest, ReattachedBookmarkIsDroppedOnItsOwnConnection) {
+  DbDesc other = PartsDesc();
+  other.SetHandle(8);
+  client.nextId = 90;
+  {
+    RdmBookmark bookmark(&desc, "PART");
+    client.nextId = 91;
+    EXPECT_EQ(0, bookmark.Attach(&other, "PART"));
+    EXPECT_EQ(91, bookmark.GetHandle());
+  }
+  EXPECT_EQ((Calls{"BookmarkCreate(7,12,10000)", "BookmarkDrop(7,90)", "BookmarkCreate(8,12,10000)",
+                   "BookmarkDrop(8,91)"}),
+            client.Calls());
+}
+
 TEST_F(CallTest, BookmarkThatTheServerRefused) {
   client.Answer("BookmarkCreate", {10057});
   {

@@ -272,6 +272,36 @@ TEST_F(VelmoraRunResultTest, WithoutJarmuErtOnlyTheVehiclesAreRewritten) {
   EXPECT_EQ(4u, VornixIds().size());
 }
 
+// When the transaction cannot be opened the pass writes without one: its
+// writes stay, and neither a commit nor, after a failure, a rollback is sent.
+TEST_F(VelmoraRunResultTest, WithoutATransactionTheWritesStay) {
+  Provision();
+  {
+    Faults refused("_BeginTransaction@16:1:10023");
+    const ChildResult r = RunVelmora(kArgs);
+    EXPECT_EQ(0u, r.exitCode);
+    EXPECT_EQ(Written(TitleLine() + kScans + kCarPass + kJarmuErtPasses), r.out);
+    EXPECT_EQ(kRewrittenCodes, Vehicles());
+  }
+
+  // The first Tipus write fails: what came before it is kept.
+  NewStore();
+  Provision();
+  Faults refusedThenFailed("_BeginTransaction@16:1:10023;_ModRec@20:12:10057");
+  const ChildResult r = RunVelmora(kArgs);
+  EXPECT_EQ(0xFFFFFFFEu, r.exitCode);
+  EXPECT_EQ(Written(TitleLine() + kScans + kCarPass + Rewrite("Gyarto", Percent(25), 4, 3) +
+                    Rewrite("Jarmu_Tartozek", Percent(50), 2, 2) +
+                    Rewrite("Jarmu_Konfig", Percent(100), 3, 3) +
+                    u8"Tipus tábla átvizsgálása/átírása\n"
+                    u8"Kivétel:Szerver oldali hiba!\r\n (TIPUS)\n"),
+            r.out);
+  VehicleCodes expected = kRewrittenCodes;
+  expected.tipus = kDemoCodes.tipus;
+  expected.model = kDemoCodes.model;
+  EXPECT_EQ(expected, Vehicles());
+}
+
 // Runs that end before or during the pass leave every table as it was.
 struct UnchangedCase {
   const char* name;
@@ -304,6 +334,10 @@ TEST_F(VelmoraRunResultTest, RunsThatChangeNothing) {
            u8"Tipus tábla átvizsgálása/átírása\n"
            u8"Kivétel:Szerver oldali hiba!\r\n (TIPUS)\n",
        0xFFFFFFFEu},
+      // The commit is refused and does nothing: the pass's writes are rolled
+      // back and the refusal is what gets reported.
+      {"a refused commit", {}, "", "_EndTransaction@8:1:10057", all,
+       kScans + kCarPass + kJarmuErtPasses + u8"Kivétel:Szerver oldali hiba!\n", 0xFFFFFFFEu},
       {"a maker of a category without data items", {},
        "INSERT INTO Company VALUES (14, 'Tatra', 3, 1);\n"
        "INSERT INTO Type VALUES (105, 14, 'T815');\n"

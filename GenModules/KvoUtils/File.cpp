@@ -241,8 +241,10 @@ unsigned long File::Transfer(void* buffer, unsigned long offset, unsigned long l
   if (!IsValid()) return ERROR_INVALID_HANDLE;
   if (!LockFile(handle_, offset, 0, length, 0)) return GetLastError();
   unsigned long error = 0;
-  if (SetFilePointer(handle_, static_cast<LONG>(offset), nullptr, FILE_BEGIN) ==
-      INVALID_SET_FILE_POINTER) {
+  // The offset is unsigned: positions from 2 GB up to 4 GB - 1 are valid.
+  LARGE_INTEGER position;
+  position.QuadPart = static_cast<LONGLONG>(offset);
+  if (!SetFilePointerEx(handle_, position, nullptr, FILE_BEGIN)) {
     error = GetLastError();
   } else {
     DWORD count = 0;

@@ -197,6 +197,21 @@ TEST(FileTest, LockedAppendWriteAndRead) {
   EXPECT_EQ("", file.GetName());
 }
 
+// Offsets are unsigned 32-bit: one of 2 GB or more is a position past the
+// end of a small file, where a read moves nothing and fails nothing.
+TEST(FileTest, OffsetsFromTwoGigabytesOnAreValidPositions) {
+  TempDir dir;
+  dir.Write("f.bin", "0123456789");
+  File file((dir / "f.bin").c_str(), "r+", false, true);
+  char buffer[4] = {};
+  for (const unsigned long offset : {0x80000000ul, 0xFFFFFFF0ul}) {
+    unsigned long count = 5;
+    EXPECT_EQ(0u, file.ReadAt(buffer, 4, offset, &count, true)) << offset;
+    EXPECT_EQ(0u, count) << offset;
+    EXPECT_EQ(0u, file.ReadLocked(buffer, 4, offset)) << offset;
+  }
+}
+
 TEST(FileTest, EmptyFileOperations) {
   TempDir dir;
   File file((dir / "e.bin").c_str(), "W+", false, true);

@@ -201,6 +201,25 @@ TEST(FileSpaceTest, WritabilityAndRoom) {
   EXPECT_EQ(707, FileCode([&] { CheckCopyTarget(dir / "src.txt", dir / "none\\", false); }));
   // Without its final backslash the target's parent is tested.
   CheckCopyTarget(dir / "src.txt", dir / "none", false);
+
+  // The entries of a list are not looked for: a size no disk has is refused
+  // with the directory and both sizes as texts.
+  FileInfo entry;
+  entry.size = kvLongLong(0ul, 1ul << 28);
+  FileInfoList huge;
+  huge.push_back(entry);
+  CheckCopyTargetForList(FileInfoList(), dir.Path());
+  try {
+    CheckCopyTargetForList(huge, dir / "target.bin");
+    FAIL() << "2^60 bytes fitted";
+  } catch (const KvoFileExcept& e) {
+    EXPECT_EQ(706, e.GetCode());
+    ASSERT_EQ(3u, e.GetArgs().size());
+    EXPECT_EQ(AddTrailingBackslash(dir.Path()), e.GetArgs()[0]);
+    EXPECT_EQ("1073741824 Gb + 0 Kb", e.GetArgs()[1]);
+    const std::string free = e.GetArgs()[2];
+    EXPECT_EQ(" Kb", free.substr(free.size() - 3));
+  }
 }
 
 TEST(FileCopyTest, DeleteFileAt) {

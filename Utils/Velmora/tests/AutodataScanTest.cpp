@@ -184,6 +184,34 @@ TEST_F(AutodataScanTest, AMakerCategoryWithoutDataItemsEndsTheScan) {
   EXPECT_TRUE(g_modelMap.empty());
 }
 
+// A data item is taken from S_Datas when it has a DTYPE 0 row there, else
+// from Datas; the text ends at its first NUL.
+TEST_F(AutodataScanTest, DataItemTextsComeFromSDatasFirst) {
+  store.AddDataBlob(0, 0, 1, std::string("short\0", 6));
+  store.AddDataBlob(0, 1, 2, std::string("long\0", 5));
+  store.AddDataBlob(0, 0, 3, std::string("skipped\0", 8));
+  store.AddDataBlob(0, 1, 4, std::string("from Datas\0", 11));
+  store.AddDataBlob(0, 1, 5, std::string("not data\0", 9));
+  store.AddDataBlob(0, 0, 6, std::string("ab\0cd\0", 6));
+  // NameCode 8: capacity of a diesel model without AUDATACODE.
+  Open("INSERT INTO S_Datas VALUES (2000, 8, 0, 1, 6), (2001, 8, 1, 3, 8), (2004, 8, 0, 6, 6);\n"
+       "INSERT INTO Datas VALUES (2000, 8, 0, 2, 5), (2001, 8, 0, 4, 11), (2003, 8, 1, 5, 9);\n");
+  struct Case {
+    int model;
+    std::string text;
+  };
+  const Case cases[] = {
+      {2000, "short"},       // in both tables: S_Datas wins
+      {2001, "from Datas"},  // S_Datas has no DTYPE 0 row
+      {2002, ""},            // in neither table
+      {2003, ""},            // Datas has no DTYPE 0 row either
+      {2004, "ab"},          // cut at the first NUL
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.text, GetDatasText(c.model, 2, 1, 0)) << c.model;
+  }
+}
+
 TEST_F(AutodataScanTest, VornixRowsOfAnEarlierRun) {
   Open("", "INSERT INTO Vornix(Vnx_Id, Vnx_RefId, Vnx_DbId, Vnx_TabIndex) VALUES"
            " (5, 1000, 1, 3), (6, 10, 1, 1), (7, 555, 2, 3);\n");

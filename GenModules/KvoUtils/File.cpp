@@ -136,6 +136,8 @@ bool File::Open(const char* name, char mode, bool throwOnError) {
 
 bool File::Open(const char* name, const char* mode, bool createDirs, bool throwOnError) {
   CloseQuietly();
+  // Cleared before anything can throw: a closed file holds no name.
+  ClearName();
   const ModeString m = ParseMode(mode);
   const char* text = name == nullptr ? "" : name;
   unsigned long error = 0;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "KvoExceptSys.h"
+#include "KvoFileExcept.h"
 #include "TempDir.h"
 
 namespace {
@@ -275,6 +276,14 @@ TEST(FileTest, CreatesMissingDirectoriesOnlyForWriting) {
   EXPECT_TRUE(writing.IsValid());
   EXPECT_TRUE(writing.Close(true));
   EXPECT_TRUE(dir.Exists("a\\b\\c.bin"));
+
+  // A directory that cannot be created fails the open: the file that was
+  // open before is closed and its name is gone too.
+  dir.Write("plain", "x");
+  EXPECT_TRUE(writing.Open(nested.c_str(), "r", false, true));
+  EXPECT_THROW(writing.Open((dir / "plain\\d\\e.bin").c_str(), "W", true, true), KvoFileExcept);
+  EXPECT_FALSE(writing.IsValid());
+  EXPECT_EQ("", writing.GetName());
 }
 
 TEST(FileTest, DestructorClosesTheHandle) {

@@ -99,7 +99,7 @@ std::string GetCurrentDir(bool throwOnError) {
 std::string SetCurrentDir(const std::string& path, bool throwOnError) {
   const std::string previous = GetCurrentDir(throwOnError);
   if (!SetCurrentDirectoryA(path.c_str()) && throwOnError) {
-    KvoFileErrors::ThrowSys(GetLastError(), __LINE__, StrVector(path));
+    KvoFileErrors::ThrowSys(GetLastError(), __LINE__, StrVector());
   }
   return previous;
 }

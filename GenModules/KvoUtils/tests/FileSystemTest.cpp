@@ -431,7 +431,14 @@ TEST(FileDirsTest, CurrentAndTemporaryDirectories) {
   const std::string before = GetCurrentDir(true);
   EXPECT_EQ(before, SetCurrentDir(dir.Path(), true));
   EXPECT_EQ(dir.Path(), AddTrailingBackslash(GetCurrentDir(true)));
-  EXPECT_THROW(SetCurrentDir(dir / "none", true), KvoExceptSys);
+  try {
+    SetCurrentDir(dir / "none", true);
+    FAIL() << "a missing directory became current";
+  } catch (const KvoExceptSys& e) {
+    EXPECT_NE(0, e.GetCode());
+    EXPECT_TRUE(e.GetArgs().empty());
+  }
+  EXPECT_EQ(dir.Path(), AddTrailingBackslash(SetCurrentDir(dir / "none", false)));
   SetCurrentDir(before, true);
   const std::string temp = GetTempDir(true);
   EXPECT_EQ('\\', temp.back());

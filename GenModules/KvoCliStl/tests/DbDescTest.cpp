@@ -8,19 +8,10 @@
 
 #include "DbDescError.h"
 #include "DictImage.h"
+#include "ErrorOf.h"
 #include "KvMap.h"
 
 namespace {
-
-int ErrorCode(const std::function<void()>& call, StrVector* args = nullptr) {
-  try {
-    call();
-  } catch (DbDescError& e) {
-    if (args) *args = e.GetArgs();
-    return e.GetCode();
-  }
-  return 0;
-}
 
 // Three record types; the third has a field of every type letter that has a
 // text form.
@@ -118,7 +109,7 @@ TEST(DbDescTest, DamagedImageIsRefusedAndTheDescriptionKept) {
   std::string image = ShopImage();
   GuardedBytes cut(image.substr(0, 40));
   StrVector args;
-  EXPECT_EQ(10070, ErrorCode([&] { desc.InitFromImage(cut.data(), cut.size(), "broken", 4,
+  EXPECT_EQ(10070, ErrorOf([&] { desc.InitFromImage(cut.data(), cut.size(), "broken", 4,
                                                       nullptr); }, &args));
   EXPECT_EQ(StrVector("BROKEN"), args);
   EXPECT_STREQ("SHOP", desc.GetDbName());
@@ -212,7 +203,7 @@ TEST(DbDescTest, BadCharacterTextsAreRefusedAndTheBufferKept) {
   };
   for (const Case& c : cases) {
     StrVector args;
-    EXPECT_EQ(c.code, ErrorCode([&] { desc.SetFieldStr(c.text, "values", c.field); }, &args))
+    EXPECT_EQ(c.code, ErrorOf([&] { desc.SetFieldStr(c.text, "values", c.field); }, &args))
         << c.text;
     EXPECT_EQ(StrVector() << "VALUES" << c.field, args) << c.text;
   }
@@ -228,7 +219,7 @@ TEST(DbDescTest, ParseCharTextAndHexText) {
   EXPECT_EQ('x', DbDesc::ParseCharText("x"));
   EXPECT_EQ('\xff', DbDesc::ParseCharText("ff"));
   EXPECT_EQ('\x0a', DbDesc::ParseCharText("0x0A"));
-  EXPECT_EQ(2004, ErrorCode([] { DbDesc::ParseCharText("0x"); }));
+  EXPECT_EQ(2004, ErrorOf([] { DbDesc::ParseCharText("0x"); }));
   EXPECT_EQ("0x0A", DbDesc::ByteToHexText(10));
   EXPECT_EQ("0xFF", DbDesc::ByteToHexText(255));
 }
@@ -240,18 +231,18 @@ TEST(DbDescTest, FieldsWithoutATextForm) {
   EXPECT_EQ("", desc.GetFieldStr(group));
   EXPECT_FALSE(desc.SetFieldStr("1", key));
   char bytes[8] = {};
-  EXPECT_EQ(2003, ErrorCode([&] { desc.CopyFieldOut(bytes, bytes, key); }));
+  EXPECT_EQ(2003, ErrorOf([&] { desc.CopyFieldOut(bytes, bytes, key); }));
   std::string text = "old";
   EXPECT_FALSE(desc.FieldToText(bytes, text, group));
   EXPECT_EQ("", text);
   // Unknown ids and names.
-  EXPECT_EQ(2003, ErrorCode([&] { desc.GetFieldStr(5000); }));
-  EXPECT_EQ(2003, ErrorCode([&] { desc.GetFieldStr(-1); }));
+  EXPECT_EQ(2003, ErrorOf([&] { desc.GetFieldStr(5000); }));
+  EXPECT_EQ(2003, ErrorOf([&] { desc.GetFieldStr(-1); }));
   EXPECT_FALSE(desc.SetFieldStr("1", 5000));
   StrVector args;
-  EXPECT_EQ(2003, ErrorCode([&] { desc.GetFieldStr("values", "nope"); }, &args));
+  EXPECT_EQ(2003, ErrorOf([&] { desc.GetFieldStr("values", "nope"); }, &args));
   EXPECT_EQ(StrVector() << "values" << "nope", args);
-  EXPECT_EQ(2002, ErrorCode([&] { desc.GetFieldOffset("nope", "id"); }));
+  EXPECT_EQ(2002, ErrorOf([&] { desc.GetFieldOffset("nope", "id"); }));
 }
 
 TEST(DbDescTest, RecordBuffersAndFieldBytes) {
@@ -285,9 +276,9 @@ TEST(DbDescTest, FieldOutsideItsRecordIsRefused) {
   DbDesc desc;
   desc.InitFromImage(image.data(), static_cast<int>(image.size()), "T", 1, nullptr);
   StrVector args;
-  EXPECT_EQ(10070, ErrorCode([&] { desc.GetFieldStr("t", "b"); }, &args));
+  EXPECT_EQ(10070, ErrorOf([&] { desc.GetFieldStr("t", "b"); }, &args));
   EXPECT_EQ(StrVector() << "T" << "B", args);
-  EXPECT_EQ(10070, ErrorCode([&] { desc.SetFieldStr("x", "t", "b"); }));
+  EXPECT_EQ(10070, ErrorOf([&] { desc.SetFieldStr("x", "t", "b"); }));
   EXPECT_EQ("0", desc.GetFieldStr("t", "a"));
 }
 

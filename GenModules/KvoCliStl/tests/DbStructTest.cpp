@@ -8,20 +8,9 @@
 
 #include "DbDescError.h"
 #include "DictImage.h"
+#include "ErrorOf.h"
 
 namespace {
-
-// Runs the call and answers the code of the DbDescError it throws (0 when
-// nothing is thrown); args receives the exception's arguments.
-int ErrorCode(const std::function<void()>& call, StrVector* args = nullptr) {
-  try {
-    call();
-  } catch (DbDescError& e) {
-    if (args) *args = e.GetArgs();
-    return e.GetCode();
-  }
-  return 0;
-}
 
 // Two record types: CAR (its fields, a unique key, a group and a compound
 // key) and OWNER.
@@ -55,7 +44,7 @@ TEST(DbStructTest, EmptyDictionaryKnowsNoName) {
     EXPECT_EQ(-1, dict->GetDbNumber());
     EXPECT_STREQ("", dict->GetName());
     StrVector args;
-    EXPECT_EQ(2002, ErrorCode([&] { dict->GetRecordEntryByName("car"); }, &args));
+    EXPECT_EQ(2002, ErrorOf([&] { dict->GetRecordEntryByName("car"); }, &args));
     EXPECT_EQ(StrVector("car"), args);
     if (dict != DbStruct::SharedEmpty()) delete dict;
   }
@@ -104,7 +93,7 @@ TEST(DbStructTest, CheckedLookupsThrowAtTheCallersLocation) {
     EXPECT_EQ(StrVector() << "owner" << "nope", e.GetArgs());
   }
   StrVector args;
-  EXPECT_EQ(2002, ErrorCode([&] { dict.FindRecordAndField("truck", "id", caller); }, &args));
+  EXPECT_EQ(2002, ErrorOf([&] { dict.FindRecordAndField("truck", "id", caller); }, &args));
   EXPECT_EQ(StrVector("truck"), args);
 }
 
@@ -131,7 +120,7 @@ TEST(DbStructTest, EntriesByIndexIdAndName) {
       {"sql info", [&] { dict.GetSqlInfo(5000); }, 2003},
       {"sql info by names", [&] { dict.GetSqlInfoByNames("car", "x"); }, 2003},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.code, ErrorCode(c.call)) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(c.code, ErrorOf(c.call)) << c.what;
 }
 
 TEST(DbStructTest, FieldLengthAsText) {
@@ -161,13 +150,13 @@ TEST(DbStructTest, UniqueKeys) {
   EXPECT_EQ(-1, dict.FindUniqueKeyField(10005));
   EXPECT_EQ(-1, dict.FindUniqueKeyFieldByName("truck"));
   EXPECT_EQ('u', dict.GetUniqueKeyFieldEntry("car").keyKind);
-  EXPECT_EQ(2003, ErrorCode([&] { dict.GetUniqueKeyFieldEntry("truck"); }));
+  EXPECT_EQ(2003, ErrorOf([&] { dict.GetUniqueKeyFieldEntry("truck"); }));
 
   EXPECT_TRUE(dict.IsUniqueKeyField("car", "id"));
   EXPECT_FALSE(dict.IsUniqueKeyField("car", "plate"));
   // An empty field name is answered without a lookup, even for an unknown table.
   EXPECT_FALSE(dict.IsUniqueKeyField("truck", ""));
-  EXPECT_EQ(2003, ErrorCode([&] { dict.IsUniqueKeyField("car", "nope"); }));
+  EXPECT_EQ(2003, ErrorOf([&] { dict.IsUniqueKeyField("car", "nope"); }));
 }
 
 TEST(DbStructTest, CompoundKeyComponents) {
@@ -175,7 +164,7 @@ TEST(DbStructTest, CompoundKeyComponents) {
   const int key = dict.FindField("car", "by_maker");
   EXPECT_TRUE(dict.IsCompoundKeyField("car", "by_maker"));
   EXPECT_FALSE(dict.IsCompoundKeyFieldId(0));
-  EXPECT_EQ(2003, ErrorCode([&] { dict.IsCompoundKeyFieldId(7000); }));
+  EXPECT_EQ(2003, ErrorOf([&] { dict.IsCompoundKeyFieldId(7000); }));
 
   DbdKeyTable keys;
   dict.GetKeyEntries(key, keys);
@@ -196,7 +185,7 @@ TEST(DbStructTest, CompoundKeyComponents) {
   names.clear();
   dict.GetKeyFieldNamesByNames("car", "by_maker", names);
   EXPECT_EQ(3u, names.size());
-  EXPECT_EQ(2003, ErrorCode([&] { dict.GetKeyFieldNamesByNames("car", "nope", names); }));
+  EXPECT_EQ(2003, ErrorOf([&] { dict.GetKeyFieldNamesByNames("car", "nope", names); }));
 
   names.clear();
   dict.GetKeyOrFieldNames("car", "by_maker", names);
@@ -316,9 +305,9 @@ TEST(DbStructTest, DamagedImagesAreRefusedWithoutReadingPastTheEnd) {
   dict.name = "KEPT";
   for (const Case& c : all) {
     GuardedBytes bytes(c.image);
-    EXPECT_EQ(10070, ErrorCode([&] { dict.Parse(bytes.data(), bytes.size()); })) << c.what;
+    EXPECT_EQ(10070, ErrorOf([&] { dict.Parse(bytes.data(), bytes.size()); })) << c.what;
   }
-  EXPECT_EQ(10070, ErrorCode([&] { dict.Parse(nullptr, 100); }));
+  EXPECT_EQ(10070, ErrorOf([&] { dict.Parse(nullptr, 100); }));
   // A refused image leaves the dictionary as it was.
   EXPECT_EQ("KEPT", dict.name);
   EXPECT_EQ(1001, dict.FindField("owner", "name"));

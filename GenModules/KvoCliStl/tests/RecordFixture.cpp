@@ -48,13 +48,3 @@ std::string Buffer(DbDesc& desc, const std::string& table) {
 bool BufferIsZero(DbDesc& desc, const std::string& table) {
   return Buffer(desc, table) == std::string(desc.GetRecLen(table), '\0');
 }
-
-int ErrorOf(const std::function<void()>& call, StrVector* args) {
-  try {
-    call();
-  } catch (const DbDescError& e) {
-    if (args != nullptr) *args = e.GetArgs();
-    return e.GetCode();
-  }
-  return 0;
-}

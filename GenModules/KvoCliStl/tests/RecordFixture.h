@@ -8,6 +8,7 @@
 
 #include "DbDesc.h"
 #include "DbDescError.h"
+#include "ErrorOf.h"
 
 // A small tablespace for the record-access tests:
 //   PART  (ID 'l' unique, NAME 'c' 11 key, QTY 'l', PRICE 'F', BLOB 'l')
@@ -25,8 +26,5 @@ std::string Recs(const std::vector<std::string>& records);
 // The record buffer of `table` as it stands.
 std::string Buffer(DbDesc& desc, const std::string& table);
 bool BufferIsZero(DbDesc& desc, const std::string& table);
-
-// The code and arguments of the DbDescError that `call` raises; 0 when none.
-int ErrorOf(const std::function<void()>& call, StrVector* args = nullptr);
 
 #endif  // KVOCLISTL_TESTS_RECORDFIXTURE_H_

@@ -48,27 +48,11 @@ bool Query(std::vector<char>& block, const std::string& subBlock,
 
 }  // namespace
 
-KvoVersionControl::KvoVersionControl(HMODULE module)
-    : selectedTable_(nullptr),
-      fileFlags_(0),
-      fileOS_(0),
-      fileType_(0),
-      fileSubtype_(0),
-      selectedLanguage_(0),
-      selectedCodePage_(0),
-      systemLanguage_(GetSystemDefaultLangID()) {
+KvoVersionControl::KvoVersionControl(HMODULE module) {
   Load(module);
 }
 
-KvoVersionControl::KvoVersionControl(const std::string& fileName)
-    : selectedTable_(nullptr),
-      fileFlags_(0),
-      fileOS_(0),
-      fileType_(0),
-      fileSubtype_(0),
-      selectedLanguage_(0),
-      selectedCodePage_(0),
-      systemLanguage_(GetSystemDefaultLangID()) {
+KvoVersionControl::KvoVersionControl(const std::string& fileName) {
   if (fileName.empty()) {
     Clear();
   } else {
@@ -76,8 +60,7 @@ KvoVersionControl::KvoVersionControl(const std::string& fileName)
   }
 }
 
-KvoVersionControl::KvoVersionControl(const KvoVersionControl& other)
-    : selectedTable_(nullptr) {
+KvoVersionControl::KvoVersionControl(const KvoVersionControl& other) {
   CopyFrom(other);
 }
 

@@ -112,19 +112,19 @@ class KvoVersionControl {
   void CopyFrom(const KvoVersionControl& other);
 
   std::map<unsigned int, StringTable> stringTables_;
-  const StringTable* selectedTable_;
+  const StringTable* selectedTable_ = nullptr;
   KvoVersion productVersion_;
   KvoVersion fileVersion_;
   std::string fileName_;
   std::map<unsigned int, std::string> languageNames_;
   std::map<unsigned int, DWORD> codePages_;
-  DWORD fileFlags_;
-  DWORD fileOS_;
-  DWORD fileType_;
-  DWORD fileSubtype_;
-  unsigned int selectedLanguage_;
-  DWORD selectedCodePage_;
-  unsigned int systemLanguage_;
+  DWORD fileFlags_ = 0;
+  DWORD fileOS_ = 0;
+  DWORD fileType_ = 0;
+  DWORD fileSubtype_ = 0;
+  unsigned int selectedLanguage_ = 0;
+  DWORD selectedCodePage_ = 0;
+  unsigned int systemLanguage_ = GetSystemDefaultLangID();
 };
 
 bool operator!=(const KvoVersionControl& a, const KvoVersionControl& b);

@@ -27,14 +27,6 @@ const char kStock[] =
     "CREATE TABLE part(id INTEGER PRIMARY KEY, qty LONG);\n"
     "CREATE TABLE bin(code CHAR(5) UNIQUE);\n";
 
-// The catalog of SYSDB, which every load reads (empty: no SQL information).
-const char kCatalog[] =
-    "CREATE TABLE tables(id INTEGER, tableid INTEGER, tabname CHAR(33));\n"
-    "CREATE INDEX tables_id ON tables(id);\n"
-    "CREATE TABLE fields(tableid INTEGER, fldname CHAR(33), sqltype INTEGER,"
-    " length SMALLINT, precision SMALLINT);\n"
-    "CREATE INDEX fields_tableid ON fields(tableid);\n";
-
 // SHOP and STOCK are listed with their numbers and versions, GONE is listed
 // but has no tablespace.
 const char kListed[] =
@@ -43,7 +35,7 @@ const char kListed[] =
 
 class DbDescMapTest : public ::testing::Test {
  protected:
-  DbDescMapTest() : store_(std::string(kCatalog) + kListed) {
+  DbDescMapTest() : store_(std::string(kSqlInfoTables) + kListed) {
     store_.AddTablespace("SHOP", kShop);
     store_.AddTablespace("STOCK", kStock);
     map_.SetHandle(session_.handle());

@@ -17,13 +17,6 @@
 
 namespace {
 
-const char kCatalog[] =
-    "CREATE TABLE tables(id INTEGER, tableid INTEGER, tabname CHAR(33));\n"
-    "CREATE INDEX tables_id ON tables(id);\n"
-    "CREATE TABLE fields(tableid INTEGER, fldname CHAR(33), sqltype INTEGER,"
-    " length SMALLINT, precision SMALLINT);\n"
-    "CREATE INDEX fields_tableid ON fields(tableid);\n";
-
 std::string NewName() {
   static int serial = 0;
   return "kvconn-admin-" + std::to_string(GetCurrentProcessId()) + "-" +
@@ -32,7 +25,7 @@ std::string NewName() {
 
 class KvConnAdminTest : public ::testing::Test {
  protected:
-  KvConnAdminTest() : store_(kCatalog), name_(NewName()) {
+  KvConnAdminTest() : store_(kSqlInfoTables), name_(NewName()) {
     store_.AddTablespace("LINKS", "CREATE TABLE link(id INTEGER, addr DBADDR, back DBADDR);\n");
     LoginBlock block = {};
     std::strcpy(block.server, "srv");

@@ -21,13 +21,6 @@
 
 namespace {
 
-const char kCatalog[] =
-    "CREATE TABLE tables(id INTEGER, tableid INTEGER, tabname CHAR(33));\n"
-    "CREATE INDEX tables_id ON tables(id);\n"
-    "CREATE TABLE fields(tableid INTEGER, fldname CHAR(33), sqltype INTEGER,"
-    " length SMALLINT, precision SMALLINT);\n"
-    "CREATE INDEX fields_tableid ON fields(tableid);\n";
-
 std::string NewName() {
   static int serial = 0;
   return "kvconn-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial);
@@ -61,7 +54,7 @@ KvConnParams Params(const std::string& name, const std::string& user,
 
 class KvConnTest : public ::testing::Test {
  protected:
-  KvConnTest() : store_(kCatalog) {
+  KvConnTest() : store_(kSqlInfoTables) {
     store_.AddUser("carol", "pw", 3, false);
   }
 

@@ -17,12 +17,7 @@
 
 namespace {
 
-const char kCatalog[] =
-    "CREATE TABLE tables(id INTEGER, tableid INTEGER, tabname CHAR(33));\n"
-    "CREATE INDEX tables_id ON tables(id);\n"
-    "CREATE TABLE fields(tableid INTEGER, fldname CHAR(33), sqltype INTEGER,"
-    " length SMALLINT, precision SMALLINT);\n"
-    "CREATE INDEX fields_tableid ON fields(tableid);\n"
+const char kTablespaces[] =
     "INSERT INTO TABLESPACE VALUES ('SYSDB', 19, 1, 0, 0, 0), ('TEXTS', 3, 1, 0, 0, 0);\n";
 const char kFileblobs[] =
     "CREATE TABLE fileblobs(fb_alias CHAR(32) UNIQUE, fb_id INTEGER);\n"
@@ -35,7 +30,7 @@ const char kTexts[] =
 
 class FileBlobStandInTest : public ::testing::Test {
  protected:
-  FileBlobStandInTest() : store(std::string(kCatalog) + kFileblobs) {
+  FileBlobStandInTest() : store(std::string(kSqlInfoTables) + kTablespaces + kFileblobs) {
     store.AddTablespace("TEXTS", kTexts);
     store.AddDataBlob(0, 0, 100, std::string("Motor: 1.9\0", 11) + "x");
     tablespaces.SetHandle(session.handle());
@@ -158,7 +153,7 @@ TEST_F(FileBlobStandInTest, UnknownAliasFailsAtFirstUse) {
 }
 
 TEST(FileBlobAliasTest, SysdbWithoutFileblobsFindsNoFile) {
-  StandInStore store(kCatalog);
+  StandInStore store(std::string(kSqlInfoTables) + kTablespaces);
   store.AddTablespace("TEXTS", kTexts);
   StandInSession session;
   DbDescMap tablespaces;

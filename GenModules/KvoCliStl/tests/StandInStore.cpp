@@ -9,6 +9,13 @@
 #include "ClientFunctions.h"
 #include "FunctionLoader.h"
 
+const char kSqlInfoTables[] =
+    "CREATE TABLE tables(id INTEGER, tableid INTEGER, tabname CHAR(33));\n"
+    "CREATE INDEX tables_id ON tables(id);\n"
+    "CREATE TABLE fields(tableid INTEGER, fldname CHAR(33), sqltype INTEGER,"
+    " length SMALLINT, precision SMALLINT);\n"
+    "CREATE INDEX fields_tableid ON fields(tableid);\n";
+
 namespace {
 
 const char kSysdbScript[] =

@@ -30,6 +30,11 @@ class StandInStore {
   std::string root_;
 };
 
+// The SQL-information tables of SYSDB ("tables" and "fields" with their
+// indexes), without rows; a test passes them in `sysdbExtra`, with the rows
+// it needs after them.
+extern const char kSqlInfoTables[];
+
 // One logged-in connection of the loaded client library, ended at the end.
 class StandInSession {
  public:

@@ -22,15 +22,10 @@ const char kShop[] =
     "CREATE TABLE note(text CHAR(21));\n"
     "INSERT INTO part VALUES (1, 'alpha', 'A', 10), (2, 'beta', 'B', 20), (3, 'gamma', 'A', 30);\n";
 
-// The current catalog: the tables of a tablespace by its number, their
+// The rows of the current catalog: the tables of a tablespace by its number, their
 // fields by table id. SHOP is opened as number 3; number 4 is another
 // tablespace with a table of the same name.
 const char kCurrentCatalog[] =
-    "CREATE TABLE tables(id INTEGER, tableid INTEGER, tabname CHAR(33));\n"
-    "CREATE INDEX tables_id ON tables(id);\n"
-    "CREATE TABLE fields(tableid INTEGER, fldname CHAR(33), sqltype INTEGER,"
-    " length SMALLINT, precision SMALLINT);\n"
-    "CREATE INDEX fields_tableid ON fields(tableid);\n"
     "INSERT INTO tables VALUES (3, 1, 'part'), (3, 2, 'NOTE'), (4, 3, 'part');\n"
     "INSERT INTO fields VALUES (1, 'id', 260, 4, 10), (1, 'NAME', 1, 10, 0),"
     " (1, 'missing', 5, 1, 1), (2, 'text', 513, 20, 0), (3, 'qty', 4, 4, 10);\n";
@@ -64,7 +59,7 @@ void ExpectInfo(const DbDesc& desc, const std::vector<Info>& expected) {
 }
 
 TEST(TableStandInCatalogTest, CurrentCatalog) {
-  StandInStore store(kCurrentCatalog);
+  StandInStore store(std::string(kSqlInfoTables) + kCurrentCatalog);
   store.AddTablespace("SHOP", kShop);
   StandInSession session;
   DbDesc sysdb = session.Open("SYSDB", 1);

@@ -32,19 +32,15 @@ const char kRegistryRows[] =
 
 namespace {
 
-const char kCatalog[] =
-    "CREATE TABLE tables(id INTEGER, tableid INTEGER, tabname CHAR(33));\n"
-    "CREATE INDEX tables_id ON tables(id);\n"
-    "CREATE TABLE fields(tableid INTEGER, fldname CHAR(33), sqltype INTEGER,"
-    " length SMALLINT, precision SMALLINT);\n"
-    "CREATE INDEX fields_tableid ON fields(tableid);\n"
+const char kTablespaces[] =
     "INSERT INTO TABLESPACE VALUES ('APPRIGHT', 5, 3, 1, 0, 7), ('SHOP', 6, 1, 0, 0, 0);\n";
 
 const char kShop[] = "CREATE TABLE part(id INTEGER PRIMARY KEY, name CHAR(11));\n";
 
 }  // namespace
 
-RegistryStore::RegistryStore(const std::string& appRight) : store_(kCatalog) {
+RegistryStore::RegistryStore(const std::string& appRight)
+    : store_(std::string(kSqlInfoTables) + kTablespaces) {
   store_.AddTablespace("SHOP", kShop);
   if (!appRight.empty()) store_.AddTablespace("APPRIGHT", appRight);
   descs_.SetHandle(session_.handle());

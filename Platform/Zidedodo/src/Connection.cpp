@@ -508,9 +508,7 @@ int Connection::NewRec(int db, int rec, int length, char* image) {
   if (int r = Stmt(*ts, rec, kInsert, -1, s)) return r;
   {
     StmtReset reset(s);
-    for (int i = 0; i < def->columnCount; ++i) {
-      if (int r = BindField(s, i + 1, def->fields[i], image)) return r;
-    }
+    if (int r = BindRecordImage(s, 1, *def, image)) return r;
     if (sqlite3_step(s) != SQLITE_DONE) return StepError(s);
   }
   int64_t rowid = sqlite3_last_insert_rowid(main_.get());
@@ -527,9 +525,7 @@ int Connection::ModRec(int db, int rec, int length, char* image) {
   if (int r = Stmt(*ts, rec, kUpdate, -1, s)) return r;
   {
     StmtReset reset(s);
-    for (int i = 0; i < def->columnCount; ++i) {
-      if (int r = BindField(s, i + 1, def->fields[i], image)) return r;
-    }
+    if (int r = BindRecordImage(s, 1, *def, image)) return r;
     sqlite3_bind_int64(s, def->columnCount + 1, target);
     if (sqlite3_step(s) != SQLITE_DONE) return StepError(s);
     if (sqlite3_changes(main_.get()) == 0) return kNotFound;

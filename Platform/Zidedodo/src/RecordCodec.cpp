@@ -148,6 +148,13 @@ void StoredForm(const RecordDef& rec, char* image) {
   }
 }
 
+int BindRecordImage(sqlite3_stmt* stmt, int first, const RecordDef& rec, const char* image) {
+  for (int i = 0; i < rec.columnCount; ++i) {
+    if (int r = BindField(stmt, first + i, rec.fields[i], image)) return r;
+  }
+  return kOk;
+}
+
 int ReadRecordImage(sqlite3_stmt* stmt, int first, const RecordDef& rec, char* image) {
   int result = kOk;
   for (int i = 0; i < rec.columnCount; ++i) {

@@ -23,6 +23,9 @@ int ReadField(sqlite3_stmt* stmt, int col, const FieldDef& f, char* image);
 // (what reading it back would give): character fields end at their NUL.
 void StoredForm(const RecordDef& rec, char* image);
 
+// Binds the data fields of a record to parameters first .. first + columnCount - 1.
+int BindRecordImage(sqlite3_stmt* stmt, int first, const RecordDef& rec, const char* image);
+
 // Reads the data fields of a record from columns first .. first + columnCount - 1.
 int ReadRecordImage(sqlite3_stmt* stmt, int first, const RecordDef& rec, char* image);
 

@@ -62,6 +62,15 @@ int StepDone(sqlite3_stmt* s) {
   return rc == SQLITE_DONE || rc == SQLITE_ROW ? kOk : ResultFromSqlite(sqlite3_extended_errcode(sqlite3_db_handle(s)));
 }
 
+// Steps a statement that answers exactly one row of one integer (an INSERT
+// or UPDATE with RETURNING) to its end and gives that integer.
+int StepReturned(sqlite3_stmt* s, sqlite3_int64& value) {
+  if (sqlite3_step(s) != SQLITE_ROW) return ResultFromSqlite(sqlite3_extended_errcode(sqlite3_db_handle(s)));
+  value = sqlite3_column_int64(s, 0);
+  if (sqlite3_step(s) != SQLITE_DONE) return ResultFromSqlite(sqlite3_extended_errcode(sqlite3_db_handle(s)));
+  return kOk;
+}
+
 }  // namespace
 
 int ServiceState::Open(const std::wstring& serviceDir) {
@@ -90,10 +99,8 @@ int ServiceState::NextId(const std::string& counter, int& value) {
                      "ON CONFLICT(name) DO UPDATE SET next = next + 1 RETURNING next - 1", s)) return r;
   StmtReset reset(s);
   sqlite3_bind_text(s, 1, counter.c_str(), -1, SQLITE_TRANSIENT);
-  int rc = sqlite3_step(s);
-  if (rc != SQLITE_ROW) return ResultFromSqlite(sqlite3_extended_errcode(db_.get()));
-  sqlite3_int64 v = sqlite3_column_int64(s, 0);
-  if (sqlite3_step(s) != SQLITE_DONE) return ResultFromSqlite(sqlite3_extended_errcode(db_.get()));
+  sqlite3_int64 v;
+  if (int r = StepReturned(s, v)) return r;
   if (v < 0 || v > INT_MAX) return 10061;
   value = static_cast<int>(v);
   return kOk;
@@ -241,9 +248,8 @@ int ServiceState::NewBlob(const char* data, int size, int& id) {
   if (int r = Cached(kNewBlob, "INSERT INTO blobs(data) VALUES(?1) RETURNING id", s)) return r;
   StmtReset reset(s);
   sqlite3_bind_blob(s, 1, size > 0 ? data : "", size, SQLITE_TRANSIENT);
-  if (sqlite3_step(s) != SQLITE_ROW) return ResultFromSqlite(sqlite3_extended_errcode(db_.get()));
-  sqlite3_int64 v = sqlite3_column_int64(s, 0);
-  if (sqlite3_step(s) != SQLITE_DONE) return ResultFromSqlite(sqlite3_extended_errcode(db_.get()));
+  sqlite3_int64 v;
+  if (int r = StepReturned(s, v)) return r;
   if (v > INT_MAX) return 10061;
   id = static_cast<int>(v);
   return kOk;
@@ -291,9 +297,8 @@ int ServiceState::WriteData(int file, int mode, const char* data, int size, int&
   sqlite3_bind_int(s, 1, file);
   sqlite3_bind_int(s, 2, mode);
   sqlite3_bind_blob(s, 3, size > 0 ? data : "", size, SQLITE_TRANSIENT);
-  if (sqlite3_step(s) != SQLITE_ROW) return ResultFromSqlite(sqlite3_extended_errcode(db_.get()));
-  sqlite3_int64 v = sqlite3_column_int64(s, 0);
-  if (sqlite3_step(s) != SQLITE_DONE) return ResultFromSqlite(sqlite3_extended_errcode(db_.get()));
+  sqlite3_int64 v;
+  if (int r = StepReturned(s, v)) return r;
   if (v > INT_MAX) return 10061;
   id = static_cast<int>(v);
   return kOk;

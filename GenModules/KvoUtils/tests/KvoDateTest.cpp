@@ -10,29 +10,10 @@
 #include "KvoExceptBaseArg.h"
 #include "KvoExceptDateTime.h"
 #include "TestTimeZone.h"
+#include "Thrown.h"
 
 namespace kvoDate {
 namespace {
-
-// The code, first argument and location file of the KvoExceptBaseArg the
-// call throws; 0 when it throws none.
-struct Thrown {
-  int code = 0;
-  std::string arg;
-  std::string file;
-};
-
-Thrown Throws(const std::function<void()>& call) {
-  Thrown thrown;
-  try {
-    call();
-  } catch (KvoExceptBaseArg& e) {
-    thrown.code = e.GetCode();
-    thrown.arg = e.GetArgs().empty() ? "" : e.GetArgs()[0];
-    thrown.file = e.GetLocation().GetFile();
-  }
-  return thrown;
-}
 
 // A date kept in a "record field": ReadStore loads the packed value from
 // it, WriteStore saves it; either hook can be made to fail.

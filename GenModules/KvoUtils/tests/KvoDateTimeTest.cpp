@@ -11,29 +11,10 @@
 #include "KvoDate.h"
 #include "KvoExceptBaseArg.h"
 #include "TestTimeZone.h"
+#include "Thrown.h"
 
 namespace kvoDate {
 namespace {
-
-struct Thrown {
-  int code = 0;
-  std::string arg;
-  std::string file;
-};
-
-// The code, first argument and location file of the KvoExceptBaseArg the
-// call throws; 0 when it throws none.
-Thrown Throws(const std::function<void()>& call) {
-  Thrown thrown;
-  try {
-    call();
-  } catch (KvoExceptBaseArg& e) {
-    thrown.code = e.GetCode();
-    thrown.arg = e.GetArgs().empty() ? "" : e.GetArgs()[0];
-    thrown.file = e.GetLocation().GetFile();
-  }
-  return thrown;
-}
 
 // The stored (UTC) value as YYYYMMDDhhmmss.
 long long Utc(const KvoDateTime& value) {

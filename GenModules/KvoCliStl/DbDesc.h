@@ -375,6 +375,9 @@ class DbDesc {
 
   // ==== Record access helpers
   int RecordIndex(const std::string& table, int line) const;
+  // The field id of `key` in `table`, -1 for an empty key; 2003 at `line`
+  // when it names no field of the table.
+  int KeyFieldId(const std::string& table, const std::string& key, int line) const;
   int RecordLength(int index) const;
   void ZeroRecord(int index);
   RecState& StateAt(int index);

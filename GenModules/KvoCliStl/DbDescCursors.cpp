@@ -34,13 +34,7 @@ int DbDesc::BookmarkOperation(int id, int op) {
 int DbDesc::CursorCreate(int& id, const std::string& table, const std::string& key) {
   id = -1;
   const int index = RecordIndex(table, __LINE__);
-  int keyId = -1;
-  if (!key.empty()) {
-    keyId = GetFieldId(table, key);
-    if (keyId == -1) {
-      throw DbDescError(2003, Here(__LINE__), StrVector() << table << key);
-    }
-  }
+  const int keyId = KeyFieldId(table, key, __LINE__);
   KvoClient::CursorCreateFn create = Need<Fn::CursorCreate>(kModule, __LINE__);
   return create(handle_, GetDbNumber(), index + 10000, keyId, &id);
 }

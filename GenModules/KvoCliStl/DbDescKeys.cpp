@@ -25,15 +25,9 @@ using KvoClient::Fn;
 
 void DbDesc::DefineKey(const std::string& table, const std::string& key) {
   const int index = RecordIndex(table, __LINE__);
-  int keyId = -1;
-  if (!key.empty()) {
-    keyId = GetFieldId(table, key);
-    if (keyId == -1) {
-      throw DbDescError(2003, Here(__LINE__), StrVector() << table << key);
-    }
-    if (GetFieldEntry(keyId).keyKind == kDbdNoKey) {
-      throw DbDescError(2009, Here(__LINE__), StrVector() << table << key);
-    }
+  const int keyId = KeyFieldId(table, key, __LINE__);
+  if (keyId != -1 && GetFieldEntry(keyId).keyKind == kDbdNoKey) {
+    throw DbDescError(2009, Here(__LINE__), StrVector() << table << key);
   }
   KvoClient::DefineKeyFn defineKey = Need<Fn::DefineKey>(kModule, __LINE__);
   const int rc = defineKey(handle_, GetDbNumber(), index + 10000, keyId);

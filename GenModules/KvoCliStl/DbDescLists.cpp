@@ -49,6 +49,15 @@ int DbDesc::RecordIndex(const std::string& table, int line) const {
   return id - 10000;
 }
 
+int DbDesc::KeyFieldId(const std::string& table, const std::string& key, int line) const {
+  if (key.empty()) return -1;
+  const int id = GetFieldId(table, key);
+  if (id == -1) {
+    throw DbDescError(2003, Here(line), StrVector() << table << key);
+  }
+  return id;
+}
+
 int DbDesc::RecordLength(int index) const { return static_cast<int>(recordBuffers_[index].size()); }
 
 void DbDesc::ZeroRecord(int index) {
@@ -157,13 +166,10 @@ bool DbDesc::RunListQuery(int query, const std::string& table, const std::string
   const int recordId = index + 10000;
   const bool keyRequired =
       kind == ListQuery::kGreater || kind == ListQuery::kLess || kind == ListQuery::kBetween;
-  int keyId = -1;
-  if (!key.empty() || keyRequired) {
-    keyId = key.empty() ? -1 : GetFieldId(table, key);
-    if (keyId == -1) {
-      throw DbDescError(2003, Here(__LINE__), StrVector() << table << key);
-    }
+  if (keyRequired && key.empty()) {
+    throw DbDescError(2003, Here(__LINE__), StrVector() << table << key);
   }
+  const int keyId = KeyFieldId(table, key, __LINE__);
   const int recLen = RecordLength(index);
   int length = recLen;
   ClientBlock result(kModule);

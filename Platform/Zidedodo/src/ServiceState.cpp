@@ -62,6 +62,16 @@ int StepDone(sqlite3_stmt* s) {
   return rc == SQLITE_DONE || rc == SQLITE_ROW ? kOk : ResultFromSqlite(sqlite3_extended_errcode(sqlite3_db_handle(s)));
 }
 
+// Steps a query that answers one blob or nothing: kNotFound for nothing.
+int StepBlob(sqlite3_stmt* s, std::string& data) {
+  int rc = sqlite3_step(s);
+  if (rc == SQLITE_DONE) return kNotFound;
+  if (rc != SQLITE_ROW) return ResultFromSqlite(sqlite3_extended_errcode(sqlite3_db_handle(s)));
+  const char* p = static_cast<const char*>(sqlite3_column_blob(s, 0));
+  data.assign(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+  return kOk;
+}
+
 // Steps a statement that answers exactly one row of one integer (an INSERT
 // or UPDATE with RETURNING) to its end and gives that integer.
 int StepReturned(sqlite3_stmt* s, sqlite3_int64& value) {
@@ -260,12 +270,7 @@ int ServiceState::FindBlob(int id, std::string& data) {
   if (int r = Cached(kFindBlob, "SELECT data FROM blobs WHERE id = ?1", s)) return r;
   StmtReset reset(s);
   sqlite3_bind_int(s, 1, id);
-  int rc = sqlite3_step(s);
-  if (rc == SQLITE_DONE) return kNotFound;
-  if (rc != SQLITE_ROW) return ResultFromSqlite(sqlite3_extended_errcode(db_.get()));
-  const char* p = static_cast<const char*>(sqlite3_column_blob(s, 0));
-  data.assign(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
-  return kOk;
+  return StepBlob(s, data);
 }
 
 int ServiceState::DelBlob(int id) {
@@ -323,12 +328,7 @@ int ServiceState::FindData(int file, int mode, int id, std::string& data) {
   sqlite3_bind_int(s, 1, file);
   sqlite3_bind_int(s, 2, mode);
   sqlite3_bind_int(s, 3, id);
-  int rc = sqlite3_step(s);
-  if (rc == SQLITE_DONE) return kNotFound;
-  if (rc != SQLITE_ROW) return ResultFromSqlite(sqlite3_extended_errcode(db_.get()));
-  const char* p = static_cast<const char*>(sqlite3_column_blob(s, 0));
-  data.assign(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
-  return kOk;
+  return StepBlob(s, data);
 }
 
 int ServiceState::SetParam(const std::string& name, int value) {

@@ -4,6 +4,7 @@
 #include "Dictionary.h"
 #include "Names.h"
 #include "ResultCodes.h"
+#include "ScriptConfinement.h"
 #include "Scrambler.h"
 #include "ServiceState.h"
 #include "Sqlite.h"
@@ -59,8 +60,7 @@ int RunScript(const std::wstring& file, const std::string& name, const std::stri
   }
   if (int r = Exec(db.get(), "PRAGMA journal_mode = DELETE")) return Failed(db.get(), r, why);
   if (int r = Exec(db.get(), "BEGIN IMMEDIATE")) return Failed(db.get(), r, why);
-  if (Exec(db.get(), script)) {
-    int r = Failed(db.get(), kBadStructure, why);
+  if (int r = RunConfinedScript(db.get(), script, why)) {
     Exec(db.get(), "ROLLBACK");
     return r;
   }

@@ -13,8 +13,11 @@ namespace zd {
 int CreateServiceFolder(const std::wstring& serverDir, const std::string& service, std::wstring& serviceDir,
                   std::string& why);
 // Runs the script (UTF-8 SQL) in the tablespace's file, creating the file;
-// the whole script is one transaction, and the result must be a schema that
-// the dictionary can describe.
+// the whole script is one transaction confined to that file
+// (RunConfinedScript), and the result must be a schema that the dictionary
+// can describe. A refused statement answers 10066, a failed one or a schema
+// without a dictionary 10070; then nothing changes and a file the script
+// would have created is removed.
 int CreateTablespaceFromScript(const std::wstring& serviceDir, const std::string& name, const std::string& script,
                                std::string& why);
 int AddUser(const std::wstring& serviceDir, const std::string& name, const std::string& password, int userId,

@@ -10,13 +10,34 @@ using namespace zdtest;
 
 namespace {
 
-// Runs the provisioning program on the test's root; answers its exit code.
-int Provision(const TestStore& store, const std::string& args) {
+// Runs the provisioning program on the test's root; answers its exit code,
+// with what it wrote on standard error in `errors` when one is given.
+int Provision(const TestStore& store, const std::string& args, std::string* errors = nullptr) {
   std::string command = "zidedodo-provision.exe --root \"" + zd::ToUtf8(store.Root()) + "\" " + args;
   STARTUPINFOA si{};
   si.cb = sizeof si;
+  HANDLE errRead = nullptr, errWrite = nullptr;
+  if (errors) {
+    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+    if (!CreatePipe(&errRead, &errWrite, &sa, 0)) return -1;
+    SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    si.hStdError = errWrite;
+  }
   PROCESS_INFORMATION pi{};
-  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
+  bool started = CreateProcessA(nullptr, &command[0], nullptr, nullptr, errors != nullptr, 0, nullptr, nullptr, &si,
+                                &pi) != 0;
+  if (errors) {
+    CloseHandle(errWrite);
+    errors->clear();
+    char buffer[512];
+    DWORD got = 0;
+    while (started && ReadFile(errRead, buffer, sizeof buffer, &got, nullptr) && got > 0) errors->append(buffer, got);
+    CloseHandle(errRead);
+  }
+  if (!started) return -1;
   WaitForSingleObject(pi.hProcess, 60000);
   DWORD code = 0;
   GetExitCodeProcess(pi.hProcess, &code);
@@ -82,6 +103,25 @@ TEST(Provisioning, RefusesBadInputWithoutChangingAnything) {
   // A failed script leaves no tablespace behind.
   EXPECT_FALSE(zd::FileExists(store.TablespacePath("BROKEN")));
   EXPECT_FALSE(zd::FileExists(store.TablespacePath("BAD")));
+}
+
+TEST(Provisioning, RefusesScriptsThatReachOutsideTheirTablespace) {
+  TestStore store;
+  const std::string outside = zd::ToUtf8(store.Root()) + "-outside.sqlite";
+  const struct { const char* name; std::string sql; std::string message; } cases[] = {
+      {"ATTACHED", "ATTACH DATABASE '" + outside + "' AS e; CREATE TABLE e.t(x INTEGER);",
+       "zidedodo-provision: tablespace failed (code 10066): the script may not run ATTACH\r\n"},
+      {"SCHEMA", "CREATE TABLE a(x INTEGER); PRAGMA writable_schema=ON;",
+       "zidedodo-provision: tablespace failed (code 10066): the script may not run PRAGMA writable_schema\r\n"},
+  };
+  for (const auto& c : cases) {
+    std::string script = WriteFile(store, std::string(c.name) + ".sql", c.sql);
+    std::string errors;
+    EXPECT_EQ(2, Provision(store, std::string("tablespace srv SVC ") + c.name + " " + script, &errors)) << c.name;
+    EXPECT_EQ(c.message, errors) << c.name;
+    EXPECT_FALSE(zd::FileExists(store.TablespacePath(c.name))) << c.name;
+  }
+  EXPECT_FALSE(zd::FileExists(zd::FromUtf8(outside)));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <cwchar>
 
 namespace zd {
 namespace {
@@ -922,6 +923,13 @@ int Connection::CreateDatabase(const std::string& service, const std::string& ta
   if (serverDir_.empty()) return kBadConnection;
   if (!IsPlainIdentifier(service)) return kNoSuchService;
   if (!IsPlainIdentifier(tablespace)) return kNoSuchDatabase;
+  // A handle that is only bound to the server makes new services and
+  // tablespaces; changing one that exists takes a login to its service.
+  const std::wstring target = ServiceDirectory(serverDir_, service);
+  if (FileExists(TablespaceFile(target, tablespace)) &&
+      !(LoggedIn() && _wcsicmp(target.c_str(), serviceDir_.c_str()) == 0)) {
+    return kNoRight;
+  }
   std::wstring serviceDir;
   std::string why;
   if (int r = CreateServiceFolder(serverDir_, service, serviceDir, why)) return r;

@@ -6,7 +6,19 @@ using namespace zdtest;
 
 namespace {
 
-class Admin : public ShopTest {};
+class Admin : public ShopTest {
+ protected:
+  // A script file in the test's root; its path.
+  std::string Script(const std::string& name, const std::string& sql) {
+    std::string path = zd::ToUtf8(store.Root()) + "\\" + name;
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    EXPECT_NE(INVALID_HANDLE_VALUE, f);
+    DWORD written = 0;
+    WriteFile(f, sql.data(), static_cast<DWORD>(sql.size()), &written, nullptr);
+    CloseHandle(f);
+    return path;
+  }
+};
 
 TEST_F(Admin, ServiceNamesOfTheBoundServer) {
   Session admin;
@@ -24,13 +36,7 @@ TEST_F(Admin, ServiceNamesOfTheBoundServer) {
 }
 
 TEST_F(Admin, CreateDatabaseRunsAScriptIntoANewService) {
-  std::string path = zd::ToUtf8(store.Root()) + "\\made.sql";
-  HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  ASSERT_NE(INVALID_HANDLE_VALUE, f);
-  const char sql[] = "CREATE TABLE Made(id INTEGER PRIMARY KEY, name CHAR(8));";
-  DWORD written = 0;
-  WriteFile(f, sql, sizeof sql - 1, &written, nullptr);
-  CloseHandle(f);
+  std::string path = Script("made.sql", "CREATE TABLE Made(id INTEGER PRIMARY KEY, name CHAR(8));");
   Session admin;
   EXPECT_EQ(10015, api.CreateDatabase(admin.handle(), "MADE", "TS", path.c_str()));  // not bound to a server
   ASSERT_EQ(0, api.Connect(admin.handle(), "srv"));
@@ -43,6 +49,45 @@ TEST_F(Admin, CreateDatabaseRunsAScriptIntoANewService) {
   EXPECT_EQ(1, Get32(all, 0));
   EXPECT_STREQ("TS", all.c_str() + 4);
   EXPECT_NE(std::string::npos, all.find("MADE\nID\nNAME\n"));
+}
+
+TEST_F(Admin, ChangesToTheServiceNeedALogin) {
+  Session bare, bound;
+  ASSERT_EQ(0, api.Connect(bound.handle(), "srv"));
+  for (int h : {bare.handle(), bound.handle()}) {
+    const struct { const char* what; int r; } calls[] = {
+        {"CreateTablespace", api.CreateTablespace(h, "SPARE")},
+        {"DropDatabase", api.DropDatabase(h, "SHOP")},
+        {"Reindex one", api.ReindexOne(h, kShop)},
+        {"Reindex all", api.ReindexAll(h)},
+        {"ArchiveDb", api.ArchiveDb(h)},
+        {"RestoreArchive", api.RestoreArchive(h, -1)},
+        {"TruncateFile", api.TruncateFile(h, kShop, -1)},
+        {"SetServerParam", api.SetServerParam(h, "P", 1)},
+    };
+    for (const auto& c : calls) EXPECT_EQ(10015, c.r) << c.what << " on handle " << h;
+  }
+  EXPECT_EQ(10015, api.CreateDatabase(bare.handle(), "SVC", "FRESH", ""));
+  EXPECT_FALSE(zd::FileExists(store.TablespacePath("SPARE")));
+  EXPECT_TRUE(zd::FileExists(store.TablespacePath("SHOP")));
+
+  // A handle that is only bound makes new tablespaces, as the system's own
+  // administration does, but changes none that exists: no user of its own.
+  const std::string sysdb = ReadFileBytes(store.TablespacePath("SYSDB"));
+  const std::string addUser = Script("user.sql", "INSERT INTO dbuser(NAME, PSW, enabled, userid) VALUES('X', 'Y', char(1), 9);");
+  EXPECT_EQ(10066, api.CreateDatabase(bound.handle(), "SVC", "SYSDB", addUser.c_str()));
+  EXPECT_EQ(10066, api.CreateDatabase(bound.handle(), "svc", "sysdb", addUser.c_str()));
+  EXPECT_EQ(sysdb, ReadFileBytes(store.TablespacePath("SYSDB")));
+  EXPECT_EQ(0, api.CreateDatabase(bound.handle(), "SVC", "FRESH", ""));
+  ASSERT_EQ(0, api.CreateDatabase(bound.handle(), "OTHER", "EMPTY", ""));
+
+  // A login to the service may run a script into one of its tablespaces.
+  const std::string addItem = Script("item.sql", "INSERT INTO Item(code, qty) VALUES('S', 1);");
+  ASSERT_EQ(0, api.CreateDatabase(s.handle(), "SVC", "SHOP", addItem.c_str()));
+  int count = 0;
+  ASSERT_EQ(0, api.GetCount(s.handle(), kShop, kItem, &count));
+  EXPECT_EQ(1, count);
+  EXPECT_EQ(10066, api.CreateDatabase(s.handle(), "OTHER", "EMPTY", addItem.c_str()));
 }
 
 TEST_F(Admin, AllBinaryDescriptorsHoldEveryTablespaceImage) {

@@ -16,10 +16,14 @@ using zd::Library;
 
 namespace {
 
+// Whether a call reads the fault setting again before it is counted.
+enum class FaultSetting { kKept, kReread };
+
 template <typename F>
-int Call(const char* name, F body) {
+int Call(const char* name, F body, FaultSetting setting = FaultSetting::kKept) {
   Library& lib = Library::Instance();
   std::lock_guard<std::mutex> guard(lib.Lock());
+  if (setting == FaultSetting::kReread) lib.FaultPlan().Reload();
   if (int fault = lib.FaultPlan().Check(name)) return fault;
   try {
     return body(lib);
@@ -71,11 +75,11 @@ int __stdcall FreePtr(void* block) {
 }
 
 int __stdcall CreateDbHandler(int* handle) {
+  // A new handle takes up a changed fault setting, this call included.
   return Call("_CreateDbHandler@4", [&](Library& lib) {
     if (!handle) return zd::kBadPointer;
-    lib.FaultPlan().Reload();
     return lib.Create(*handle);
-  });
+  }, FaultSetting::kReread);
 }
 
 int __stdcall InitUserEx(int handle, const char* loginBlock) {

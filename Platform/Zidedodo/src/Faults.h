@@ -8,7 +8,8 @@
 // by ';' (for example "_ModRec@20:3:10057", the function named decorated or
 // plain). The given call of that function then answers the code without
 // doing anything. Calls are counted per process from the moment the setting
-// was last read with a new text; it is read whenever a handle is created.
+// was last read with a new text; it is read on the process's first call and
+// again whenever a handle is created, before that call is counted.
 namespace zd {
 
 class Faults {

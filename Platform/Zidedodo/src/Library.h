@@ -10,13 +10,15 @@
 #include <unordered_set>
 
 // The library's process-wide state: the connection handles, the blocks it has
-// handed out (each released by FreePtr), the fault plan, and the one lock
-// that serialises every call.
+// handed out (each released by FreePtr), the fault plan (read when the state
+// is made, on the process's first call), and the one lock that serialises
+// every call.
 namespace zd {
 
 class Library {
  public:
   static Library& Instance();
+  Library() { faults_.Reload(); }
 
   std::mutex& Lock() { return lock_; }
   Faults& FaultPlan() { return faults_; }

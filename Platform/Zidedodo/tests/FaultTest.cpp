@@ -34,6 +34,45 @@ TEST_F(Faults, TheChosenCallAnswersTheChosenCodeAndDoesNothing) {
   EXPECT_EQ(4, QtyOf(probe));  // the failed write changed nothing
 }
 
+TEST_F(Faults, TheHandleThatTakesUpTheSettingCanFailItself) {
+  SetEnvironmentVariableA("ZIDEDODO_FAULTS", "_CreateDbHandler@4:1:10054");
+  int h = 10014;
+  EXPECT_EQ(10054, api.CreateDbHandler(&h));
+  EXPECT_EQ(10014, h);
+  ASSERT_EQ(0, api.CreateDbHandler(&h));
+  EXPECT_EQ(0, api.FreeDbHandler(h));
+}
+
+// Runs a process whose first call of the library is `call`; its answer.
+int FirstCallOfAProcess(const char* call) {
+  std::string command = std::string("ZidedodoFirstCall.exe ") + call;
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -2;
+  WaitForSingleObject(pi.hProcess, 60000);
+  DWORD code = 0;
+  GetExitCodeProcess(pi.hProcess, &code);
+  CloseHandle(pi.hProcess);
+  CloseHandle(pi.hThread);
+  return static_cast<int>(code);
+}
+
+TEST_F(Faults, TheFirstCallOfAProcessCanFail) {
+  const struct { const char* call; const char* faults; int code; } cases[] = {
+      {"CreateDbHandler", "_CreateDbHandler@4:1:10054", 10054},
+      {"CreateDbHandler", "CreateDbHandler:1:10016", 10016},
+      {"CreateDbHandler", "_CreateDbHandler@4:2:10054", 0},
+      {"FreeDbHandler", "_FreeDbHandler@4:1:10057", 10057},
+      {"FreePtr", "FreePtr:1:10050", 10050},
+      {"FreePtr", "", 0},
+  };
+  for (const auto& c : cases) {
+    SetEnvironmentVariableA("ZIDEDODO_FAULTS", c.faults);
+    EXPECT_EQ(c.code, FirstCallOfAProcess(c.call)) << c.call << " with " << c.faults;
+  }
+}
+
 TEST_F(Faults, MalformedEntriesAreIgnored) {
   SetEnvironmentVariableA("ZIDEDODO_FAULTS", "GetCount;GetCount:x:1;GetCount:0:10011;:1:10011;GetCount:1:0");
   Session other;

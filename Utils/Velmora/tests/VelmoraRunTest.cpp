@@ -325,6 +325,9 @@ TEST_F(VelmoraRunResultTest, RunsThatChangeNothing) {
        u8"Kivétel:A megadott alkalmazás nem található!\n", 0xFFFFFFFEu},
       {"a refused password", {}, "", "", Args("alice", "wrong", "torvex"),
        u8"Kivétel:Cannot create connection!\n", 0xFFFFFFFEu},
+      // The run's very first call of the client library fails.
+      {"no connection handle", {}, "", "_CreateDbHandler@4:1:10054", all,
+       u8"Kivétel:Időtúllépés történt!\r\n (" + Connection() + ", CreateDbHandler)\n", 0xFFFFFFFEu},
       // The first Tipus write is the twelfth record modification of the run:
       // everything written before it is rolled back.
       {"a failure in the Tipus pass", {}, "", "_ModRec@20:12:10057", all,
@@ -353,8 +356,10 @@ TEST_F(VelmoraRunResultTest, RunsThatChangeNothing) {
     SCOPED_TRACE(c.name);
     NewStore();
     Provision(c.skip, c.autodataExtra);
-    Faults faults(c.faults);
-    const ChildResult r = RunVelmora(c.args);
+    const ChildResult r = [&] {
+      Faults faults(c.faults);  // for the run only, not for the checks after it
+      return RunVelmora(c.args);
+    }();
     EXPECT_EQ(Written(TitleLine() + c.output), r.out);
     EXPECT_EQ(c.exitCode, r.exitCode);
     auto provisioned = [&](const char* name) {

@@ -9,11 +9,6 @@
 namespace zd {
 namespace {
 
-// What the authorizer refused first, for the caller's reason.
-struct Refusals {
-  std::string first;
-};
-
 bool IsMain(const char* db) { return db && std::strcmp(db, "main") == 0; }
 
 std::string Text(const char* s) { return s ? s : ""; }
@@ -46,12 +41,13 @@ std::string Judge(int action, const char* a, const char* b, const char* db) {
   }
 }
 
+// The authorizer; `context` is the text that keeps the first refusal.
 int Authorize(void* context, int action, const char* a, const char* b, const char* db, const char*) {
   try {
     std::string refusal = Judge(action, a, b, db);
     if (refusal.empty()) return SQLITE_OK;
-    Refusals* refusals = static_cast<Refusals*>(context);
-    if (refusals->first.empty()) refusals->first = refusal;
+    std::string& first = *static_cast<std::string*>(context);
+    if (first.empty()) first = refusal;
   } catch (...) {
   }
   return SQLITE_DENY;
@@ -60,7 +56,7 @@ int Authorize(void* context, int action, const char* a, const char* b, const cha
 // Keeps the authorizer on the connection for the length of the script.
 class Authorizer {
  public:
-  Authorizer(sqlite3* db, Refusals& refusals) : db_(db) { sqlite3_set_authorizer(db, Authorize, &refusals); }
+  Authorizer(sqlite3* db, std::string& refusal) : db_(db) { sqlite3_set_authorizer(db, Authorize, &refusal); }
   ~Authorizer() { sqlite3_set_authorizer(db_, nullptr, nullptr); }
   Authorizer(const Authorizer&) = delete;
   Authorizer& operator=(const Authorizer&) = delete;
@@ -69,6 +65,7 @@ class Authorizer {
   sqlite3* db_;
 };
 
+// Extension loading off, defensive mode on, no database to attach.
 int Lockdown(sqlite3* db) {
   int was = 0;
   if (sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, &was) != SQLITE_OK ||
@@ -90,8 +87,8 @@ int RunConfinedScript(sqlite3* db, const std::string& script, std::string& why) 
     why = "cannot confine the script";
     return r;
   }
-  Refusals refusals;
-  Authorizer authorizer(db, refusals);
+  std::string refusal;
+  Authorizer authorizer(db, refusal);
   const char* at = script.c_str();
   const char* end = at + script.size();
   while (at < end) {
@@ -105,8 +102,8 @@ int RunConfinedScript(sqlite3* db, const std::string& script, std::string& why) 
       if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
     if (rc != SQLITE_OK) {
-      if (!refusals.first.empty()) {
-        why = "the script may not run " + refusals.first;
+      if (!refusal.empty()) {
+        why = "the script may not run " + refusal;
         return kNoRight;
       }
       why = sqlite3_errmsg(db);

@@ -16,7 +16,7 @@ class KvoDate;
 // value in the machine's local time and sets take local values, converted
 // with the zone's offsets and the daylight period of the value's year.
 // Operations that answer false leave the value as it was; arithmetic whose
-// result would leave the years 0-9999 answers false. Every constructor
+// result would leave the years 1-9999 answers false. Every constructor
 // first fills the module's KvoTimeZoneInfo when it is not yet filled.
 class KvoDateTime {
  public:
@@ -76,7 +76,7 @@ class KvoDateTime {
   bool Parse(const char* text, const char* mask, bool local, bool strict);
 
   // Arithmetic on the stored UTC value. Years and months cut the day to
-  // the end of the month reached and keep the year within 0-9999.
+  // the end of the month reached and keep the year within 1-9999.
   bool AddYears(int count);
   bool AddMonths(int count);
   bool AddDays(int count);

@@ -227,7 +227,18 @@ TEST_F(KvoDateTimeTest, ArithmeticLimits) {
   KvoDateTime first = At(1, 1, 1, 0, 0, 0);
   EXPECT_FALSE(first.SubYears(2));
   EXPECT_FALSE(first.SubMonths(13));
+  // Below 0001-01-01, as above 9999-12-31.
+  EXPECT_FALSE(first.SubYears(1));
+  EXPECT_FALSE(first.SubMonths(1));
+  EXPECT_FALSE(first.SubDays(1));
+  EXPECT_FALSE(first.SubHours(1));
+  EXPECT_FALSE(first.SubMinutes(1));
+  EXPECT_FALSE(first.SubSeconds(1));
+  EXPECT_FALSE(first.AddSeconds(-1));
   EXPECT_EQ(10101000000LL, Utc(first));
+  KvoDateTime second = At(1, 1, 1, 0, 0, 1);
+  EXPECT_TRUE(second.SubSeconds(1));
+  EXPECT_EQ(10101000000LL, Utc(second));
   KvoDateTime many = At(2024, 5, 6, 0, 0, 0);
   EXPECT_TRUE(many.AddSeconds(INT_MAX));
   EXPECT_EQ(20920524031407LL, Utc(many));
@@ -245,7 +256,7 @@ TEST_F(KvoDateTimeTest, Spans) {
   value -= span;
   EXPECT_TRUE(value == from);
 
-  // A result that leaves the years 0-9999 leaves the value as it was.
+  // A result that leaves the years 1-9999 leaves the value as it was.
   span.ymd = 30000000;
   span.hms = 0;
   value -= span;
@@ -253,6 +264,16 @@ TEST_F(KvoDateTimeTest, Spans) {
   span.ymd = 80000000;
   value += span;
   EXPECT_TRUE(value == from);
+  // Nor below 0001-01-01.
+  span.ymd = 10000;
+  KvoDateTime first = At(1, 6, 15, 12, 0, 0);
+  first -= span;
+  EXPECT_EQ(10615120000LL, Utc(first));
+  span.ymd = 0;
+  span.hms = 10000;
+  first = At(1, 1, 1, 0, 30, 0);
+  first -= span;
+  EXPECT_EQ(10101003000LL, Utc(first));
 }
 
 TEST_F(KvoDateTimeTest, Differences) {

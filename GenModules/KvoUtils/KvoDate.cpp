@@ -49,6 +49,10 @@ bool Reachable(const PackedDate& from, const PackedDate& to) {
   return Representable(to) && (GetYear(from) < 1 || GetYear(to) >= 1);
 }
 
+// A day beyond the end of its month moves on into the next month, as the
+// day arithmetic of the additions does.
+void CarryDay(PackedDate& date) { kvoDate::AddDays(date, 0); }
+
 }  // namespace
 
 KvoDate::KvoDate() {}
@@ -316,6 +320,9 @@ KvoDate& KvoDate::operator-=(const KvoDate& span) {
   PackedDate date = value_;
   kvoDate::SubYears(date, kvoDate::GetYear(span.value_));
   kvoDate::SubMonths(date, kvoDate::GetMonth(span.value_));
+  // 31 March - 1 month is no 31 February: the day carries on as in the
+  // addition, before the days are taken off.
+  CarryDay(date);
   kvoDate::SubDays(date, kvoDate::GetDay(span.value_));
   if (Reachable(value_, date)) Store(date);
   return *this;

@@ -78,8 +78,12 @@ class KvoDate {
   KvoDate& operator++(int);
   KvoDate& operator--();
   KvoDate& operator--(int);
-  // Adds (subtracts) the span's years, months and days as counts, with no
-  // cut of the day between the steps.
+  // Adds (subtracts) the span's years, months and days as counts, in that
+  // order, with no cut of the day between the steps. A day beyond the end
+  // of the month reached carries into the next month, in both directions:
+  // 2024-01-31 + 1 month = 2024-03-02, 2024-03-31 - 1 month = 2024-03-02,
+  // 2024-03-31 - (1 year, 1 month, 1 day) = 2023-03-02. The result is thus
+  // always a real date; one outside the years 1-9999 is not stored.
   KvoDate& operator+=(const KvoDate& span);
   KvoDate& operator-=(const KvoDate& span);
 

@@ -78,6 +78,10 @@ bool Reachable(const PackedDateTime& from, const PackedDateTime& to) {
          (GetYear(from.date) < 1 || GetYear(to.date) >= 1);
 }
 
+// A day beyond the end of its month moves on into the next month, as the
+// day arithmetic of the additions does.
+void CarryDay(PackedDateTime& value) { kvoDate::AddDays(value.date, 0); }
+
 int Compare(const PackedDateTime& a, const PackedDateTime& b) {
   if (a.date.ymd != b.date.ymd) return a.date.ymd < b.date.ymd ? -1 : 1;
   if (a.hms != b.hms) return a.hms < b.hms ? -1 : 1;
@@ -485,6 +489,9 @@ KvoDateTime& KvoDateTime::operator-=(const KvoDateTime& span) {
   const PackedDateTime& by = span.value_;
   kvoDate::SubYears(value.date, kvoDate::GetYear(by.date));
   kvoDate::SubMonths(value.date, kvoDate::GetMonth(by.date));
+  // 31 March - 1 month is no 31 February: the day carries on as in the
+  // addition, before the days and the time are taken off.
+  CarryDay(value);
   kvoDate::SubDays(value.date, kvoDate::GetDay(by.date));
   kvoDate::SubHours(value, kvoDate::GetHour(by));
   kvoDate::SubMinutes(value, kvoDate::GetMinute(by));

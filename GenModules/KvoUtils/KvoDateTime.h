@@ -89,7 +89,12 @@ class KvoDateTime {
   bool SubHours(int count);
   bool SubMinutes(int count);
   bool SubSeconds(int count);
-  // Adds (subtracts) the span's six parts as counts, years first.
+  // Adds (subtracts) the span's six parts as counts, years first, with no
+  // cut of the day between the steps. A day beyond the end of the month
+  // reached carries into the next month, in both directions, as for
+  // KvoDate: 2024-03-31 12:00 - 1 month = 2024-03-02 12:00. The result is
+  // thus always a real date-time; one outside the years 1-9999 is not
+  // stored.
   KvoDateTime& operator+=(const KvoDateTime& span);
   KvoDateTime& operator-=(const KvoDateTime& span);
 

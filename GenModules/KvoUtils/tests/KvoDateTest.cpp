@@ -384,8 +384,34 @@ TEST(KvoDateTest, SpansAddPartsWithoutCuttingTheDay) {
   EXPECT_EQ(20240302, date.GetValue());
   date = 20240331L;
   date -= span;
-  // Subtracting leaves 31 February as it is.
-  EXPECT_EQ(20240231, date.GetValue());
+  // Subtracting carries 31 February on into March as well.
+  EXPECT_EQ(20240302, date.GetValue());
+  EXPECT_TRUE(date.IsValid(false));
+
+  // The day carries before the days are taken off; the result is always
+  // a real date, and later arithmetic starts from it.
+  const struct {
+    long from, span, result;
+  } carried[] = {
+      {20240331, 10101, 20230302},
+      {20240330, 10101, 20230301},
+      {20240331, 20102, 20220301},
+      {20240229, 10000, 20230301},
+      {20240331, 131, 20240131},
+      {20240315, 10101, 20230214},
+  };
+  for (const auto& c : carried) {
+    SCOPED_TRACE(std::to_string(c.from) + "-" + std::to_string(c.span));
+    span.field = c.span;
+    KvoDate moved(c.from);
+    moved -= span;
+    EXPECT_EQ(c.result, moved.GetValue());
+    EXPECT_TRUE(moved.IsValid(false));
+    KvoDate next(c.result);
+    EXPECT_TRUE(next.AddDays(1));
+    EXPECT_TRUE(moved.AddDays(1));
+    EXPECT_EQ(next.GetValue(), moved.GetValue());
+  }
 
   span.field = 10203;
   EXPECT_EQ(20250809, (KvoDate(20240606L) + span).GetValue());

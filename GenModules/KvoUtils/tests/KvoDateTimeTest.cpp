@@ -274,6 +274,34 @@ TEST_F(KvoDateTimeTest, Spans) {
   first = At(1, 1, 1, 0, 30, 0);
   first -= span;
   EXPECT_EQ(10101003000LL, Utc(first));
+
+  // A day beyond the month reached carries into the next month, as the
+  // addition does, before the days and the time are taken off.
+  const struct {
+    long ymd, hms;
+    long long from, result;
+  } carried[] = {
+      {10101, 0, 20240331120000LL, 20230302120000LL},
+      {10101, 0, 20240330120000LL, 20230301120000LL},
+      {20102, 0, 20240331120000LL, 20220301120000LL},
+      {100, 130000, 20240331120000LL, 20240301230000LL},
+      {100, 0, 20240131120000LL, 20231231120000LL},
+  };
+  for (const auto& c : carried) {
+    SCOPED_TRACE(c.from);
+    span.ymd = c.ymd;
+    span.hms = c.hms;
+    KvoDateTime moved;
+    ASSERT_TRUE(moved.SetDouble(static_cast<double>(c.from), false, false));
+    moved -= span;
+    EXPECT_EQ(c.result, Utc(moved));
+    EXPECT_TRUE(moved.IsValid(false));
+  }
+  KvoDateTime added = At(2024, 1, 31, 12, 0, 0);
+  span.ymd = 100;
+  span.hms = 0;
+  added += span;
+  EXPECT_EQ(20240302120000LL, Utc(added));
 }
 
 TEST_F(KvoDateTimeTest, Differences) {

@@ -91,6 +91,45 @@ TEST_F(KvoDateTimeTest, ZoneWithoutDaylightRules) {
   EXPECT_EQ(17, local.GetHour(false));
 }
 
+TEST_F(KvoDateTimeTest, LocalTimeOnEitherSideOfUtcAndInEitherHemisphere) {
+  const struct {
+    const char* name;
+    TIME_ZONE_INFORMATION zone;
+    short y, mo, d, h, mi;
+    long long utc;
+  } cases[] = {
+      {"south", ScopedZone::Southern(), 2024, 1, 15, 12, 0, 20240115010000LL},
+      {"south", ScopedZone::Southern(), 2024, 12, 20, 12, 0, 20241220010000LL},
+      {"south", ScopedZone::Southern(), 2024, 7, 1, 12, 0, 20240701020000LL},
+      {"west", ScopedZone::Western(), 2024, 3, 9, 23, 0, 20240310040000LL},
+      {"west", ScopedZone::Western(), 2024, 11, 2, 22, 0, 20241103020000LL},
+      {"central", ScopedZone::CentralEurope(), 2024, 10, 27, 3, 30,
+       20241027023000LL},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.utc));
+    ScopedZone zone(c.zone);
+    const KvoDateTime local(c.y, c.mo, c.d, c.h, c.mi, 0, true);
+    EXPECT_EQ(c.utc, Utc(local));
+    KvoDateTime utc;
+    ASSERT_TRUE(utc.SetDouble(static_cast<double>(c.utc), false, false));
+    short y, mo, d, h, mi, s;
+    EXPECT_TRUE(utc.GetParts(y, mo, d, h, mi, s, true));
+    EXPECT_EQ(c.y, y);
+    EXPECT_EQ(c.mo, mo);
+    EXPECT_EQ(c.d, d);
+    EXPECT_EQ(c.h, h);
+    EXPECT_EQ(c.mi, mi);
+  }
+  // The hour repeated at the end of daylight time: both instants read as
+  // 02:30; 02:30 local is taken as the first of them.
+  const KvoDateTime repeated = At(2024, 10, 27, 1, 30, 0);
+  EXPECT_EQ(2, repeated.GetHour(true));
+  EXPECT_EQ(30, repeated.GetMinute(true));
+  const KvoDateTime first(2024, 10, 27, 2, 30, 0, true);
+  EXPECT_EQ(20241027003000LL, Utc(first));
+}
+
 TEST_F(KvoDateTimeTest, ConstructionErrors) {
   const struct {
     std::function<void()> make;

@@ -12,6 +12,8 @@ const char kModule[] = "GenModules/KvoCliStl/DbStruct";
 
 // The code by which a damaged image is refused.
 const int kDamagedImage = 10070;
+// Field ids are record index * 1000 + position.
+const int kFieldsPerRecord = 1000;
 
 KvoExceptLocation Here(int line) { return KvoExceptLocation(kModule, "NULL", line); }
 
@@ -136,6 +138,13 @@ void DbStruct::Parse(const char* image, int length) {
     if (entry.dataOffset < 0 || entry.totalLength < entry.dataOffset)
       throw Error(kDamagedImage, __LINE__);
   ReadTable(image, pos, header.fieldCount, parsed.fields_);
+  // A field id holds its position in 3 decimal digits: a record type of
+  // 1000 or more fields would give ids of the next record type.
+  for (int record = 0; record < header.recordCount; ++record) {
+    int count = 0;
+    parsed.ForEachFieldOf(record, [&](int, int) { return ++count < kFieldsPerRecord; });
+    if (count >= kFieldsPerRecord) throw Error(kDamagedImage, __LINE__);
+  }
   ReadTable(image, pos, header.setCount, parsed.sets_);
   ReadTable(image, pos, header.memberCount, parsed.members_);
   ReadTable(image, pos, header.sortCount, parsed.sorts_);

@@ -44,9 +44,10 @@ class DbStruct {
   // header stays.
   void Clear();
   // Fills the dictionary from an image. An image that is shorter than the
-  // tables its header counts, that counts negative entries or that has a
-  // record type of negative length is refused with DbDescError 10070 and
-  // the dictionary stays as it was.
+  // tables its header counts, that counts negative entries, that has a
+  // record type of negative length or one of 1000 or more fields (which
+  // field ids cannot address) is refused with DbDescError 10070 and the
+  // dictionary stays as it was.
   void Parse(const char* image, int length);
   // Fills the SQL information of the fields from the catalog tables of
   // SYSDB (given by its description; null does nothing): the current

@@ -9,13 +9,13 @@ class DbDesc;
 // table of a description. Copies share one counted handle record, so the
 // server object is made once (Create) and ended when the last copy lets go
 // of it (Drop). A derived destructor calls Release while its own Drop can
-// still be reached; the base's destructor releases nothing.
+// still be reached; the base's destructor releases nothing. Create and Drop
+// are the first two virtual slots, the destructor follows them.
 class RdmSrvObject {
  public:
   RdmSrvObject() = default;
   RdmSrvObject(const RdmSrvObject&) = delete;
   RdmSrvObject& operator=(const RdmSrvObject&) = delete;
-  virtual ~RdmSrvObject() = default;
 
   // Makes a new server object on `desc`; answers the creation's result code.
   int Attach(DbDesc* desc);
@@ -31,6 +31,10 @@ class RdmSrvObject {
  protected:
   virtual int Create(SrvHandle& record) = 0;
   virtual int Drop(int id) = 0;
+
+ public:
+  // (Declared after Create and Drop, which keep the first two slots.)
+  virtual ~RdmSrvObject() = default;
 
  private:
   DbDesc* desc_ = nullptr;

@@ -198,7 +198,8 @@ class RdmTable {
   // they are written (a name is found by GetField only when upper-case).
   void SetFields(StrVector names);
   // Rebuilds the field set from another table's: its names and aliases,
-  // bound fields on this table, detached ones detached.
+  // bound fields on this table, detached ones detached, each under the
+  // other table's key, so that every field is reached as it was there.
   void CopyFields(const RdmTable& other);
 
  private:

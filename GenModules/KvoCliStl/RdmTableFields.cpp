@@ -107,12 +107,15 @@ void RdmTable::CopyFields(const RdmTable& other) {
     }
     const RdmFld& from = source->second;
     const std::string field = from.GetName();
+    // Under the other table's key, which its aliases name: a field added
+    // under a lower-case name is kept under its upper-cased one.
+    const std::string& key = source->first;
     if (from.IsDetached()) {
       DbdFieldEntry entry;
       from.GetFieldEntry(entry);
-      fields.Add(field, RdmFld(name, field, entry.type, entry.length, entry.flags == 4));
+      fields.Add(key, RdmFld(name, field, entry.type, entry.length, entry.flags == 4));
     } else {
-      fields.Add(field, RdmFld(bound, name, field, false));
+      fields.Add(key, RdmFld(bound, name, field, false));
     }
   }
 }

@@ -51,6 +51,22 @@ std::string CheckedSource(const std::string& source, const std::string& director
   return s;
 }
 
+// Where a tree operation puts one entry: the target directory, or in a
+// recursive operation the entry's directory mapped from the source to the
+// target, and the entry's name (with the new extension when given).
+std::string TreeDirectoryOf(const FileInfo& entry, const std::string& sourceDirectory,
+                            const std::string& target, bool recursive) {
+  if (!recursive) return target;
+  return MapDirectory(sourceDirectory, target, DirectoryOf(entry.fullPath, true, false), false);
+}
+
+std::string TreePathIn(const std::string& directory, const FileInfo& entry,
+                       const std::string& newExtension) {
+  std::string path = directory + FileNameOf(entry.fullPath);
+  if (!newExtension.empty()) path = ChangeExtension(path, newExtension);
+  return path;
+}
+
 // Copies or moves the files of a tree; see CopyFilesTree.
 bool TransferTree(const std::string& sourceDirectory, const std::string& targetDirectory,
                   const std::string& pattern, const std::string& newExtension, int mode,
@@ -59,21 +75,22 @@ bool TransferTree(const std::string& sourceDirectory, const std::string& targetD
   FileInfoList entries;
   if (!FindFileInfos(sourceDirectory, pattern, entries, recursive)) return false;
   CheckCopyTargetForList(entries, target);
-  std::string existing;
-  if (mode == OverwriteRefuse && AnyTargetExists(entries, target, newExtension, false, &existing)) {
-    KvoFileErrors::ThrowFile(704, existing);
+  // Mode 0 refuses before anything is copied when any file would land on
+  // an existing one, each looked for where it would land.
+  if (mode == OverwriteRefuse) {
+    for (const FileInfo& entry : entries) {
+      const std::string path =
+          TreePathIn(TreeDirectoryOf(entry, sourceDirectory, target, recursive), entry,
+                     newExtension);
+      if (FileExists(path, false)) KvoFileErrors::ThrowFile(704, path);
+    }
   }
   // Any failed step makes the answer false, also when later ones succeed.
   bool result = true;
   for (const FileInfo& entry : entries) {
-    std::string directory = target;
-    if (recursive) {
-      directory = MapDirectory(sourceDirectory, target, DirectoryOf(entry.fullPath, true, false),
-                               false);
-      if (!MakeDirectoryTree(directory, true)) result = false;
-    }
-    std::string path = directory + FileNameOf(entry.fullPath);
-    if (!newExtension.empty()) path = ChangeExtension(path, newExtension);
+    const std::string directory = TreeDirectoryOf(entry, sourceDirectory, target, recursive);
+    if (recursive && !MakeDirectoryTree(directory, true)) result = false;
+    const std::string path = TreePathIn(directory, entry, newExtension);
     if (FileExists(path, false)) {
       if (!Replaces(mode)) continue;
       if (!DeleteFileAt(path, mode == OverwriteReplaceReadOnly, false)) continue;

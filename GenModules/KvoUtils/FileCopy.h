@@ -48,7 +48,9 @@ bool CopyFileAsNameChecked(const std::string& source, const std::string& directo
 
 // The files under the source directory matching the pattern into the
 // target directory (into matching subdirectories when recursive). False
-// when nothing matched; else the result of the last step.
+// when nothing matched; else false when any step failed. Mode 0 throws 704
+// before anything is copied when a file would land on an existing one,
+// each file looked for at its own target.
 bool CopyFilesTree(const std::string& sourceDirectory, const std::string& targetDirectory,
                    const std::string& pattern, const std::string& newExtension, int mode,
                    bool recursive);

@@ -43,6 +43,16 @@ bool Representable(const PackedDate& date) {
   return date.ymd >= 0 && year <= kLastYear;
 }
 
+// A date never moves below 0001-01-01; only a value that already lay
+// there (the null date, say) may end in the year 0.
+bool Reachable(const PackedDate& from, const PackedDate& to) {
+  return Representable(to) && (GetYear(from) < 1 || GetYear(to) >= 1);
+}
+
+// A day beyond the end of its month moves on into the next month, as the
+// day arithmetic of the additions does.
+void CarryDay(PackedDate& date) { kvoDate::AddDays(date, 0); }
+
 }  // namespace
 
 KvoDate::KvoDate() {}
@@ -237,7 +247,7 @@ bool KvoDate::Move(long long count, long long limit,
   PackedDate date = value_;
   step(date, count);
   if (cutDay) CutDay(date);
-  if (!Representable(date)) return false;
+  if (!Reachable(value_, date)) return false;
   return Store(date);
 }
 
@@ -299,9 +309,9 @@ KvoDate& KvoDate::operator+=(const KvoDate& span) {
   kvoDate::AddYears(date, kvoDate::GetYear(span.value_));
   kvoDate::AddMonths(date, kvoDate::GetMonth(span.value_));
   kvoDate::AddDays(date, kvoDate::GetDay(span.value_));
-  // A result outside the years 0-9999 is not stored: its parts would be
+  // A result outside the years 1-9999 is not stored: its parts would be
   // garbled (a negative packed value) or could never be formatted.
-  if (Representable(date)) Store(date);
+  if (Reachable(value_, date)) Store(date);
   return *this;
 }
 
@@ -310,8 +320,11 @@ KvoDate& KvoDate::operator-=(const KvoDate& span) {
   PackedDate date = value_;
   kvoDate::SubYears(date, kvoDate::GetYear(span.value_));
   kvoDate::SubMonths(date, kvoDate::GetMonth(span.value_));
+  // 31 March - 1 month is no 31 February: the day carries on as in the
+  // addition, before the days are taken off.
+  CarryDay(date);
   kvoDate::SubDays(date, kvoDate::GetDay(span.value_));
-  if (Representable(date)) Store(date);
+  if (Reachable(value_, date)) Store(date);
   return *this;
 }
 

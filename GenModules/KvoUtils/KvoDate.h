@@ -15,7 +15,8 @@ class KvoDateTime;
 // derived class can keep the value elsewhere (a record field, say). A read
 // whose ReadStore fails fails as each member says; a change answers what
 // WriteStore answers. Operations that answer false leave the value as it
-// was. Arithmetic whose result would leave the years 0-9999 answers false.
+// was. Arithmetic whose result would leave the years 1-9999 answers false
+// (9999-12-31 + 1 day, 0001-01-01 - 1 day).
 class KvoDate {
  public:
   KvoDate();
@@ -77,8 +78,12 @@ class KvoDate {
   KvoDate& operator++(int);
   KvoDate& operator--();
   KvoDate& operator--(int);
-  // Adds (subtracts) the span's years, months and days as counts, with no
-  // cut of the day between the steps.
+  // Adds (subtracts) the span's years, months and days as counts, in that
+  // order, with no cut of the day between the steps. A day beyond the end
+  // of the month reached carries into the next month, in both directions:
+  // 2024-01-31 + 1 month = 2024-03-02, 2024-03-31 - 1 month = 2024-03-02,
+  // 2024-03-31 - (1 year, 1 month, 1 day) = 2023-03-02. The result is thus
+  // always a real date; one outside the years 1-9999 is not stored.
   KvoDate& operator+=(const KvoDate& span);
   KvoDate& operator-=(const KvoDate& span);
 
@@ -108,7 +113,7 @@ class KvoDate {
   // Sets the value and answers WriteStore.
   bool Store(const PackedDate& value);
   // Applies a signed day, month or year step to a copy; false when
-  // ReadStore fails or the result would leave the years 0-9999. `index`
+  // ReadStore fails or the result would leave the years 1-9999. `index`
   // says where the date lies in the step's unit.
   bool Move(long long count, long long limit,
             long long (*index)(const PackedDate&),

@@ -71,6 +71,17 @@ bool Representable(const PackedDateTime& value) {
          value.hms >= 0;
 }
 
+// A value never moves below 0001-01-01; only one that already lay there
+// (the null value, say) may end in the year 0.
+bool Reachable(const PackedDateTime& from, const PackedDateTime& to) {
+  return Representable(to) &&
+         (GetYear(from.date) < 1 || GetYear(to.date) >= 1);
+}
+
+// A day beyond the end of its month moves on into the next month, as the
+// day arithmetic of the additions does.
+void CarryDay(PackedDateTime& value) { kvoDate::AddDays(value.date, 0); }
+
 int Compare(const PackedDateTime& a, const PackedDateTime& b) {
   if (a.date.ymd != b.date.ymd) return a.date.ymd < b.date.ymd ? -1 : 1;
   if (a.hms != b.hms) return a.hms < b.hms ? -1 : 1;
@@ -399,7 +410,7 @@ bool KvoDateTime::Move(long long count, long long limit,
   PackedDateTime value = value_;
   step(value, count);
   if (cutDay) CutDay(value);
-  if (!Representable(value)) return false;
+  if (!Reachable(value_, value)) return false;
   return Store(value);
 }
 
@@ -466,9 +477,9 @@ KvoDateTime& KvoDateTime::operator+=(const KvoDateTime& span) {
   kvoDate::AddHours(value, kvoDate::GetHour(by));
   kvoDate::AddMinutes(value, kvoDate::GetMinute(by));
   kvoDate::AddSeconds(value, kvoDate::GetSecond(by));
-  // A result outside the years 0-9999 is not stored: its parts would be
+  // A result outside the years 1-9999 is not stored: its parts would be
   // garbled (a negative packed value) or could never be formatted.
-  if (Representable(value)) Store(value);
+  if (Reachable(value_, value)) Store(value);
   return *this;
 }
 
@@ -478,11 +489,14 @@ KvoDateTime& KvoDateTime::operator-=(const KvoDateTime& span) {
   const PackedDateTime& by = span.value_;
   kvoDate::SubYears(value.date, kvoDate::GetYear(by.date));
   kvoDate::SubMonths(value.date, kvoDate::GetMonth(by.date));
+  // 31 March - 1 month is no 31 February: the day carries on as in the
+  // addition, before the days and the time are taken off.
+  CarryDay(value);
   kvoDate::SubDays(value.date, kvoDate::GetDay(by.date));
   kvoDate::SubHours(value, kvoDate::GetHour(by));
   kvoDate::SubMinutes(value, kvoDate::GetMinute(by));
   kvoDate::SubSeconds(value, kvoDate::GetSecond(by));
-  if (Representable(value)) Store(value);
+  if (Reachable(value_, value)) Store(value);
   return *this;
 }
 

@@ -16,7 +16,7 @@ class KvoDate;
 // value in the machine's local time and sets take local values, converted
 // with the zone's offsets and the daylight period of the value's year.
 // Operations that answer false leave the value as it was; arithmetic whose
-// result would leave the years 0-9999 answers false. Every constructor
+// result would leave the years 1-9999 answers false. Every constructor
 // first fills the module's KvoTimeZoneInfo when it is not yet filled.
 class KvoDateTime {
  public:
@@ -76,7 +76,7 @@ class KvoDateTime {
   bool Parse(const char* text, const char* mask, bool local, bool strict);
 
   // Arithmetic on the stored UTC value. Years and months cut the day to
-  // the end of the month reached and keep the year within 0-9999.
+  // the end of the month reached and keep the year within 1-9999.
   bool AddYears(int count);
   bool AddMonths(int count);
   bool AddDays(int count);
@@ -89,7 +89,12 @@ class KvoDateTime {
   bool SubHours(int count);
   bool SubMinutes(int count);
   bool SubSeconds(int count);
-  // Adds (subtracts) the span's six parts as counts, years first.
+  // Adds (subtracts) the span's six parts as counts, years first, with no
+  // cut of the day between the steps. A day beyond the end of the month
+  // reached carries into the next month, in both directions, as for
+  // KvoDate: 2024-03-31 12:00 - 1 month = 2024-03-02 12:00. The result is
+  // thus always a real date-time; one outside the years 1-9999 is not
+  // stored.
   KvoDateTime& operator+=(const KvoDateTime& span);
   KvoDateTime& operator-=(const KvoDateTime& span);
 

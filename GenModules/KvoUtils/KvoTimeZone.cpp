@@ -32,31 +32,47 @@ bool IsValid(const PackedDateTime& value) {
          GetTime(value, hour, minute, second);
 }
 
-// The year's daylight period; false in `has` when the zone has none.
-bool DaylightPeriod(long year, const TIME_ZONE_INFORMATION& zone, bool& has,
+// The daylight period of `year` as UTC instants: the start rule gives
+// local standard time, the end rule local daylight time. `has` is false
+// when the zone has no daylight rules.
+bool DaylightPeriod(long year, const KvoTimeZoneInfo& info,
+                    const TIME_ZONE_INFORMATION& zone, bool& has,
                     PackedDateTime& start, PackedDateTime& end) {
   has = zone.DaylightDate.wMonth != 0 && zone.StandardDate.wMonth != 0;
   if (!has) return true;
-  return DaylightTransition(year, zone.DaylightDate, start) &&
-         DaylightTransition(year, zone.StandardDate, end);
+  if (!DaylightTransition(year, zone.DaylightDate, start) ||
+      !DaylightTransition(year, zone.StandardDate, end)) {
+    return false;
+  }
+  AddMinutes(start, info.bias);
+  AddMinutes(end, static_cast<long long>(info.bias) + info.daylightBias);
+  return true;
 }
 
-// Shifts by `bias`, then by `daylightBias` when the shifted value lies
-// inside the daylight period; `sign` is 1 towards UTC, -1 towards local.
-bool Shift(PackedDateTime& value, const KvoTimeZoneInfo& info,
-           const TIME_ZONE_INFORMATION& zone, long long sign) {
-  if (IsNull(value)) return true;
+// Whether a UTC instant lies in daylight time, by the rules of the year
+// it has in local standard time. From the start up to (not including) the
+// end; a period whose start comes after its end in the year (a southern
+// zone) runs from the start over the new year to the end.
+bool InDaylight(const PackedDateTime& utc, const KvoTimeZoneInfo& info,
+                const TIME_ZONE_INFORMATION& zone, bool& daylight) {
+  daylight = false;
+  PackedDateTime standard = utc;
+  AddMinutes(standard, -static_cast<long long>(info.bias));
   bool has = false;
   PackedDateTime start;
   PackedDateTime end;
-  if (!DaylightPeriod(GetYear(value.date), zone, has, start, end)) {
+  if (!DaylightPeriod(GetYear(standard.date), info, zone, has, start, end)) {
     return false;
   }
-  PackedDateTime result = value;
-  AddMinutes(result, sign * info.bias);
-  if (has && Compare(result, start) > 0 && Compare(result, end) < 0) {
-    AddMinutes(result, sign * info.daylightBias);
-  }
+  if (!has) return true;
+  const bool afterStart = Compare(utc, start) >= 0;
+  const bool beforeEnd = Compare(utc, end) < 0;
+  daylight = Compare(start, end) < 0 ? afterStart && beforeEnd
+                                     : afterStart || beforeEnd;
+  return true;
+}
+
+bool Accept(PackedDateTime& value, const PackedDateTime& result) {
   if (!IsValid(result)) return false;
   value = result;
   return true;
@@ -121,12 +137,30 @@ bool DaylightTransition(long year, const SYSTEMTIME& rule,
 
 bool LocalToUtc(PackedDateTime& value, const KvoTimeZoneInfo& info,
                 const TIME_ZONE_INFORMATION& zone) {
-  return Shift(value, info, zone, 1);
+  if (IsNull(value)) return true;
+  PackedDateTime standard = value;
+  AddMinutes(standard, info.bias);
+  PackedDateTime daylight = standard;
+  AddMinutes(daylight, info.daylightBias);
+  // The local time is daylight time when, read as such, it gives an
+  // instant inside the daylight period. In the hour repeated at the end of
+  // daylight time both readings hold: the daylight one, the earlier
+  // instant, is taken. In the hour skipped at its start neither holds: the
+  // time is read as standard time (02:30 becomes 03:30 when read back).
+  bool daylightIsDaylight = false;
+  if (!InDaylight(daylight, info, zone, daylightIsDaylight)) return false;
+  return Accept(value, daylightIsDaylight ? daylight : standard);
 }
 
 bool UtcToLocal(PackedDateTime& value, const KvoTimeZoneInfo& info,
                 const TIME_ZONE_INFORMATION& zone) {
-  return Shift(value, info, zone, -1);
+  if (IsNull(value)) return true;
+  bool daylight = false;
+  if (!InDaylight(value, info, zone, daylight)) return false;
+  PackedDateTime result = value;
+  AddMinutes(result, -static_cast<long long>(info.bias));
+  if (daylight) AddMinutes(result, -static_cast<long long>(info.daylightBias));
+  return Accept(value, result);
 }
 
 bool LocalToUtc(PackedDateTime& value) {

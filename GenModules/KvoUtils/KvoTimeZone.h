@@ -44,9 +44,15 @@ TimeZoneReader SetTimeZoneReader(TimeZoneReader reader);
 bool DaylightTransition(long year, const SYSTEMTIME& rule,
                         PackedDateTime& out);
 
-// The conversions with a given zone. A null value stays null. The daylight
-// offset applies when the value shifted by `bias` lies strictly between
-// the year's start and end; only `bias` applies in a zone without daylight
+// The conversions with a given zone. A null value stays null. UTC = local
+// time + bias, + daylightBias on top inside the daylight period, which
+// runs from the start rule's time (local standard time) up to the end
+// rule's time (local daylight time), over the new year when the start
+// comes later in the year than the end (a southern zone); the rules of the
+// year the value has in local standard time apply. A local time in the
+// hour repeated at the end of daylight time is read as daylight time (the
+// earlier of the two instants); one in the hour skipped at the start is
+// read as standard time. Only `bias` applies in a zone without daylight
 // rules. False when the transitions cannot be computed or the result is
 // not a valid date-time; `value` is then unchanged.
 bool LocalToUtc(PackedDateTime& value, const KvoTimeZoneInfo& info,

@@ -272,6 +272,30 @@ TEST(DbStructTest, CarriageReturnStaysInTheName) {
   EXPECT_EQ(StrVector("CAR\r"), dict.GetRecordNames());
 }
 
+// Field ids give a field's position in 3 decimal digits: a record type of
+// 1000 fields would hand out the ids of the next record type.
+TEST(DbStructTest, RecordTypeOfAThousandFieldsIsRefused) {
+  for (int fields : {999, 1000, 1200}) {
+    SCOPED_TRACE(fields);
+    DictImage image;
+    image.Record("BIG");
+    for (int i = 0; i < fields; ++i) image.Field("C" + std::to_string(i), 'c', 1);
+    image.Record("SMALL").Field("A", 'l', 4);
+    DbStruct dict = Parsed(CarImage());
+    GuardedBytes bytes(image.Build());
+    if (fields < 1000) {
+      dict.Parse(bytes.data(), bytes.size());
+      EXPECT_EQ(998, dict.FindField("BIG", "C998"));
+      EXPECT_EQ(1000, dict.FindField("SMALL", "A"));
+      continue;
+    }
+    EXPECT_EQ(10070, ErrorOf([&] { dict.Parse(bytes.data(), bytes.size()); }));
+    // The dictionary stays as it was.
+    EXPECT_EQ(-1, dict.FindRecord("BIG"));
+    EXPECT_EQ(1001, dict.FindField("owner", "name"));
+  }
+}
+
 TEST(DbStructTest, DamagedImagesAreRefusedWithoutReadingPastTheEnd) {
   const std::string good = CarImage();
   const std::size_t tablesEnd = good.find("CAR\n");

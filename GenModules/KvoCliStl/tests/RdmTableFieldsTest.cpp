@@ -238,6 +238,23 @@ TEST_F(RdmTableFieldsTest, CopyFieldsRebuildsFieldsOnThisTable) {
   }
 }
 
+// AddField keeps a field under its upper-cased name; the copy keeps it
+// there, with the field's own name as it was written.
+TEST_F(RdmTableFieldsTest, CopyFieldsKeepsAFieldAddedUnderALowerCaseName) {
+  RdmTable source(&desc, "MODEL");
+  source.AddField(RdmFld("X", "extra", 'i', 0, false));
+  RdmTable target(&desc, "MODEL");
+  target.CopyFields(source);
+  for (const RdmTable* table : {&source, &target}) {
+    EXPECT_TRUE(table->HasField("EXTRA", true));
+    EXPECT_TRUE(table->HasField("extra", false));
+    EXPECT_STREQ("extra", table->GetField("EXTRA").GetName());
+    EXPECT_STREQ("extra", table->GetFieldAt(3).GetName());
+  }
+  EXPECT_TRUE(target.GetField("extra").IsDetached());
+  EXPECT_STREQ("MODEL", target.GetField("extra").GetTableName());
+}
+
 TEST_F(RdmTableFieldsTest, CopyFieldsFromItselfKeepsTheFields) {
   model.SetAlias("POSTCODE", "ZIP");
   model.CopyFields(model);

@@ -332,6 +332,64 @@ TEST(FileCopyTest, CopyFilesTree) {
   EXPECT_EQ("c", dir.Read("named\\src\\s\\c.txt"));
 }
 
+// Mode 0 looks for each file at the target it would be copied to: in its
+// mapped subdirectory, with the new extension.
+TEST(FileCopyTest, RefuseChecksEachFilesOwnTarget) {
+  TempDir dir;
+  dir.MakeDir("src");
+  dir.MakeDir("src\\a");
+  dir.Write("src\\a\\1.txt", "1");
+  dir.MakeDir("src\\a\\sub");
+  dir.Write("src\\a\\sub\\2.txt", "2");
+  using Transfer = bool (*)(const std::string&, const std::string&, const std::string&,
+                            const std::string&, int, bool);
+  const struct {
+    const char* name;
+    Transfer transfer;
+  } operations[] = {{"copy", &CopyFilesTree}, {"move", &MoveFilesTree}};
+  for (const auto& op : operations) {
+    SCOPED_TRACE(op.name);
+    const std::string out = std::string("out_") + op.name;
+    dir.MakeDir(out);
+    // A file deeper in the target that exists refuses the whole tree.
+    dir.MakeDir(out + "\\sub");
+    dir.Write(out + "\\sub\\2.txt", "old");
+    std::string refused;
+    try {
+      op.transfer(dir / "src\\a\\", dir / out, "*.*", "", OverwriteRefuse, true);
+    } catch (const KvoFileExcept& e) {
+      EXPECT_EQ(704, e.GetCode());
+      ASSERT_FALSE(e.GetArgs().empty());
+      refused = e.GetArgs()[0];
+    }
+    EXPECT_EQ(dir / (out + "\\sub\\2.txt"), refused);
+    EXPECT_FALSE(dir.Exists(out + "\\1.txt"));
+    EXPECT_EQ("old", dir.Read(out + "\\sub\\2.txt"));
+    EXPECT_TRUE(dir.Exists("src\\a\\1.txt"));
+
+    // An unrelated file of the same name at the target's top is no target.
+    ASSERT_TRUE(DeleteFileA((dir / (out + "\\sub\\2.txt")).c_str()));
+    dir.Write(out + "\\2.txt", "top");
+    EXPECT_TRUE(op.transfer(dir / "src\\a\\", dir / out, "*.*", "", OverwriteRefuse, true));
+    EXPECT_EQ("1", dir.Read(out + "\\1.txt"));
+    EXPECT_EQ("2", dir.Read(out + "\\sub\\2.txt"));
+    EXPECT_EQ("top", dir.Read(out + "\\2.txt"));
+    if (op.transfer == &MoveFilesTree) {
+      EXPECT_FALSE(dir.Exists("src\\a\\sub\\2.txt"));
+    }
+  }
+
+  // Not recursive, with a new extension: the renamed file is the target.
+  dir.MakeDir("flat");
+  dir.Write("flat\\1.bak", "old");
+  dir.Write("flat\\1.txt", "unrelated");
+  EXPECT_EQ(704, FileCode([&] {
+              CopyFilesTree(dir / "out_copy\\", dir / "flat", "*.txt", "bak", OverwriteRefuse,
+                            false);
+            }));
+  EXPECT_EQ("old", dir.Read("flat\\1.bak"));
+}
+
 TEST(FileCopyTest, DirectoriesInto) {
   TempDir dir;
   MakeSourceTree(dir);

@@ -187,6 +187,14 @@ TEST(KvoDateTest, ArithmeticLimits) {
       {20240506, 'Y', INT_MAX},
       {20240506, 'y', INT_MIN},
       {99990101, 'Y', 1},
+      // Below 0001-01-01, as above 9999-12-31.
+      {10101, 'd', 1},
+      {10101, 'D', -1},
+      {10115, 'm', 1},
+      {10115, 'M', -1},
+      {10115, 'y', 1},
+      {10115, 'Y', -1},
+      {20240506, 'd', 739012},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(std::to_string(c.from) + c.op + std::to_string(c.count));
@@ -206,6 +214,15 @@ TEST(KvoDateTest, ArithmeticLimits) {
   KvoDate late(99991231L);
   EXPECT_TRUE(late.SubDays(3652058));
   EXPECT_EQ(10101, late.GetValue());
+  KvoDate early(20240506L);
+  EXPECT_TRUE(early.SubDays(739011));
+  EXPECT_EQ(10101, early.GetValue());
+  early = 10215L;
+  EXPECT_TRUE(early.SubMonths(1));
+  EXPECT_EQ(10115, early.GetValue());
+  early = 20115L;
+  EXPECT_TRUE(early.SubYears(1));
+  EXPECT_EQ(10115, early.GetValue());
 }
 
 TEST(KvoDateTest, DayArithmeticAndIncrements) {
@@ -367,27 +384,60 @@ TEST(KvoDateTest, SpansAddPartsWithoutCuttingTheDay) {
   EXPECT_EQ(20240302, date.GetValue());
   date = 20240331L;
   date -= span;
-  // Subtracting leaves 31 February as it is.
-  EXPECT_EQ(20240231, date.GetValue());
+  // Subtracting carries 31 February on into March as well.
+  EXPECT_EQ(20240302, date.GetValue());
+  EXPECT_TRUE(date.IsValid(false));
+
+  // The day carries before the days are taken off; the result is always
+  // a real date, and later arithmetic starts from it.
+  const struct {
+    long from, span, result;
+  } carried[] = {
+      {20240331, 10101, 20230302},
+      {20240330, 10101, 20230301},
+      {20240331, 20102, 20220301},
+      {20240229, 10000, 20230301},
+      {20240331, 131, 20240131},
+      {20240315, 10101, 20230214},
+  };
+  for (const auto& c : carried) {
+    SCOPED_TRACE(std::to_string(c.from) + "-" + std::to_string(c.span));
+    span.field = c.span;
+    KvoDate moved(c.from);
+    moved -= span;
+    EXPECT_EQ(c.result, moved.GetValue());
+    EXPECT_TRUE(moved.IsValid(false));
+    KvoDate next(c.result);
+    EXPECT_TRUE(next.AddDays(1));
+    EXPECT_TRUE(moved.AddDays(1));
+    EXPECT_EQ(next.GetValue(), moved.GetValue());
+  }
 
   span.field = 10203;
   EXPECT_EQ(20250809, (KvoDate(20240606L) + span).GetValue());
   EXPECT_EQ(20230403, (KvoDate(20240606L) - span).GetValue());
 
-  // A result that leaves the years 0-9999 leaves the date as it was.
+  // A result that leaves the years 1-9999 leaves the date as it was.
   const struct {
     long span;
     bool add;
-  } outside[] = {{30000000, false}, {80000000, true}, {99991231, true}};
+    long from;
+  } outside[] = {{30000000, false, 20240606},
+                 {80000000, true, 20240606},
+                 {99991231, true, 20240606},
+                 // Below 0001-01-01.
+                 {10000, false, 10615},
+                 {20000, false, 10615},
+                 {101, false, 10101}};
   for (const auto& c : outside) {
     span.field = c.span;
-    KvoDate moved(20240606L);
+    KvoDate moved(c.from);
     if (c.add) {
       moved += span;
     } else {
       moved -= span;
     }
-    EXPECT_EQ(20240606, moved.GetValue()) << c.span;
+    EXPECT_EQ(c.from, moved.GetValue()) << c.span;
   }
   span.field = 10000;
   KvoDate null;

@@ -91,6 +91,45 @@ TEST_F(KvoDateTimeTest, ZoneWithoutDaylightRules) {
   EXPECT_EQ(17, local.GetHour(false));
 }
 
+TEST_F(KvoDateTimeTest, LocalTimeOnEitherSideOfUtcAndInEitherHemisphere) {
+  const struct {
+    const char* name;
+    TIME_ZONE_INFORMATION zone;
+    short y, mo, d, h, mi;
+    long long utc;
+  } cases[] = {
+      {"south", ScopedZone::Southern(), 2024, 1, 15, 12, 0, 20240115010000LL},
+      {"south", ScopedZone::Southern(), 2024, 12, 20, 12, 0, 20241220010000LL},
+      {"south", ScopedZone::Southern(), 2024, 7, 1, 12, 0, 20240701020000LL},
+      {"west", ScopedZone::Western(), 2024, 3, 9, 23, 0, 20240310040000LL},
+      {"west", ScopedZone::Western(), 2024, 11, 2, 22, 0, 20241103020000LL},
+      {"central", ScopedZone::CentralEurope(), 2024, 10, 27, 3, 30,
+       20241027023000LL},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.utc));
+    ScopedZone zone(c.zone);
+    const KvoDateTime local(c.y, c.mo, c.d, c.h, c.mi, 0, true);
+    EXPECT_EQ(c.utc, Utc(local));
+    KvoDateTime utc;
+    ASSERT_TRUE(utc.SetDouble(static_cast<double>(c.utc), false, false));
+    short y, mo, d, h, mi, s;
+    EXPECT_TRUE(utc.GetParts(y, mo, d, h, mi, s, true));
+    EXPECT_EQ(c.y, y);
+    EXPECT_EQ(c.mo, mo);
+    EXPECT_EQ(c.d, d);
+    EXPECT_EQ(c.h, h);
+    EXPECT_EQ(c.mi, mi);
+  }
+  // The hour repeated at the end of daylight time: both instants read as
+  // 02:30; 02:30 local is taken as the first of them.
+  const KvoDateTime repeated = At(2024, 10, 27, 1, 30, 0);
+  EXPECT_EQ(2, repeated.GetHour(true));
+  EXPECT_EQ(30, repeated.GetMinute(true));
+  const KvoDateTime first(2024, 10, 27, 2, 30, 0, true);
+  EXPECT_EQ(20241027003000LL, Utc(first));
+}
+
 TEST_F(KvoDateTimeTest, ConstructionErrors) {
   const struct {
     std::function<void()> make;
@@ -227,7 +266,18 @@ TEST_F(KvoDateTimeTest, ArithmeticLimits) {
   KvoDateTime first = At(1, 1, 1, 0, 0, 0);
   EXPECT_FALSE(first.SubYears(2));
   EXPECT_FALSE(first.SubMonths(13));
+  // Below 0001-01-01, as above 9999-12-31.
+  EXPECT_FALSE(first.SubYears(1));
+  EXPECT_FALSE(first.SubMonths(1));
+  EXPECT_FALSE(first.SubDays(1));
+  EXPECT_FALSE(first.SubHours(1));
+  EXPECT_FALSE(first.SubMinutes(1));
+  EXPECT_FALSE(first.SubSeconds(1));
+  EXPECT_FALSE(first.AddSeconds(-1));
   EXPECT_EQ(10101000000LL, Utc(first));
+  KvoDateTime second = At(1, 1, 1, 0, 0, 1);
+  EXPECT_TRUE(second.SubSeconds(1));
+  EXPECT_EQ(10101000000LL, Utc(second));
   KvoDateTime many = At(2024, 5, 6, 0, 0, 0);
   EXPECT_TRUE(many.AddSeconds(INT_MAX));
   EXPECT_EQ(20920524031407LL, Utc(many));
@@ -245,7 +295,7 @@ TEST_F(KvoDateTimeTest, Spans) {
   value -= span;
   EXPECT_TRUE(value == from);
 
-  // A result that leaves the years 0-9999 leaves the value as it was.
+  // A result that leaves the years 1-9999 leaves the value as it was.
   span.ymd = 30000000;
   span.hms = 0;
   value -= span;
@@ -253,6 +303,44 @@ TEST_F(KvoDateTimeTest, Spans) {
   span.ymd = 80000000;
   value += span;
   EXPECT_TRUE(value == from);
+  // Nor below 0001-01-01.
+  span.ymd = 10000;
+  KvoDateTime first = At(1, 6, 15, 12, 0, 0);
+  first -= span;
+  EXPECT_EQ(10615120000LL, Utc(first));
+  span.ymd = 0;
+  span.hms = 10000;
+  first = At(1, 1, 1, 0, 30, 0);
+  first -= span;
+  EXPECT_EQ(10101003000LL, Utc(first));
+
+  // A day beyond the month reached carries into the next month, as the
+  // addition does, before the days and the time are taken off.
+  const struct {
+    long ymd, hms;
+    long long from, result;
+  } carried[] = {
+      {10101, 0, 20240331120000LL, 20230302120000LL},
+      {10101, 0, 20240330120000LL, 20230301120000LL},
+      {20102, 0, 20240331120000LL, 20220301120000LL},
+      {100, 130000, 20240331120000LL, 20240301230000LL},
+      {100, 0, 20240131120000LL, 20231231120000LL},
+  };
+  for (const auto& c : carried) {
+    SCOPED_TRACE(c.from);
+    span.ymd = c.ymd;
+    span.hms = c.hms;
+    KvoDateTime moved;
+    ASSERT_TRUE(moved.SetDouble(static_cast<double>(c.from), false, false));
+    moved -= span;
+    EXPECT_EQ(c.result, Utc(moved));
+    EXPECT_TRUE(moved.IsValid(false));
+  }
+  KvoDateTime added = At(2024, 1, 31, 12, 0, 0);
+  span.ymd = 100;
+  span.hms = 0;
+  added += span;
+  EXPECT_EQ(20240302120000LL, Utc(added));
 }
 
 TEST_F(KvoDateTimeTest, Differences) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "KvoClock.h"
 #include "TestTimeZone.h"
 
@@ -67,37 +69,27 @@ TEST(KvoTimeZoneTest, ZoneRecord) {
   EXPECT_EQ(-60, info.bias);
 }
 
-TEST(KvoTimeZoneTest, CentralEuropeConversions) {
-  const TIME_ZONE_INFORMATION zone = ScopedZone::CentralEurope();
+// Local time and UTC of one zone, YYYYMMDD and hhmmss.
+struct ZoneCase {
+  long localYmd, localHms, utcYmd, utcHms;
+};
+
+void ExpectToUtc(const TIME_ZONE_INFORMATION& zone,
+                 std::initializer_list<ZoneCase> cases) {
   const KvoTimeZoneInfo info = MakeTimeZoneInfo(zone);
-  const struct {
-    long localYmd, localHms, utcYmd, utcHms;
-  } cases[] = {
-      {20240701, 120000, 20240701, 100000},
-      {20240115, 120000, 20240115, 110000},
-      {20240101, 3000, 20231231, 233000},
-      // The value shifted by the bias must lie strictly after the start
-      // and strictly before the end.
-      {20240331, 30000, 20240331, 20000},
-      {20240331, 30100, 20240331, 10100},
-      {20241027, 35900, 20241027, 15900},
-      {20241027, 40000, 20241027, 30000},
-  };
-  for (const auto& c : cases) {
+  for (const ZoneCase& c : cases) {
     SCOPED_TRACE(c.localYmd * 1000000LL + c.localHms);
     PackedDateTime value = At(c.localYmd, c.localHms);
     ASSERT_TRUE(LocalToUtc(value, info, zone));
     EXPECT_EQ(c.utcYmd, value.date.ymd);
     EXPECT_EQ(c.utcHms, value.hms);
   }
-  const struct {
-    long utcYmd, utcHms, localYmd, localHms;
-  } back[] = {
-      {20240701, 100000, 20240701, 120000},
-      {20240115, 110000, 20240115, 120000},
-      {20231231, 233000, 20240101, 3000},
-  };
-  for (const auto& c : back) {
+}
+
+void ExpectToLocal(const TIME_ZONE_INFORMATION& zone,
+                   std::initializer_list<ZoneCase> cases) {
+  const KvoTimeZoneInfo info = MakeTimeZoneInfo(zone);
+  for (const ZoneCase& c : cases) {
     SCOPED_TRACE(c.utcYmd * 1000000LL + c.utcHms);
     PackedDateTime value = At(c.utcYmd, c.utcHms);
     ASSERT_TRUE(UtcToLocal(value, info, zone));
@@ -106,24 +98,89 @@ TEST(KvoTimeZoneTest, CentralEuropeConversions) {
   }
 }
 
-TEST(KvoTimeZoneTest, ZonesWithoutOrAcrossTheNewYear) {
-  // No daylight rules: only the bias.
-  const TIME_ZONE_INFORMATION fixed = ScopedZone::Fixed(300);
-  PackedDateTime value = At(20240701, 120000);
-  ASSERT_TRUE(LocalToUtc(value, MakeTimeZoneInfo(fixed), fixed));
-  EXPECT_EQ(20240701, value.date.ymd);
-  EXPECT_EQ(170000, value.hms);
+// Cases that hold in both directions.
+void ExpectBothWays(const TIME_ZONE_INFORMATION& zone,
+                    std::initializer_list<ZoneCase> cases) {
+  ExpectToUtc(zone, cases);
+  ExpectToLocal(zone, cases);
+}
 
-  // A daylight period from October to April never applies.
-  TIME_ZONE_INFORMATION south = {};
-  south.Bias = -600;
-  south.DaylightBias = -60;
-  south.DaylightDate = ZoneRule(10, 0, 1, 2);
-  south.StandardDate = ZoneRule(4, 0, 1, 3);
-  value = At(20240115, 120000);
-  ASSERT_TRUE(LocalToUtc(value, MakeTimeZoneInfo(south), south));
-  EXPECT_EQ(20240115, value.date.ymd);
-  EXPECT_EQ(20000, value.hms);
+TEST(KvoTimeZoneTest, CentralEuropeConversions) {
+  const TIME_ZONE_INFORMATION zone = ScopedZone::CentralEurope();
+  ExpectBothWays(zone, {
+      {20240701, 120000, 20240701, 100000},
+      {20240115, 120000, 20240115, 110000},
+      {20240101, 3000, 20231231, 233000},
+      // Daylight time from 01:00 UTC on 31 March: the clock goes from
+      // 02:00 to 03:00.
+      {20240331, 15900, 20240331, 5900},
+      {20240331, 30000, 20240331, 10000},
+      {20240331, 30100, 20240331, 10100},
+      // Standard time from 01:00 UTC on 27 October: the clock goes from
+      // 03:00 back to 02:00.
+      {20241027, 15900, 20241026, 235900},
+      {20241027, 30000, 20241027, 20000},
+      {20241027, 33000, 20241027, 23000},
+      {20241027, 35900, 20241027, 25900},
+      {20241027, 40000, 20241027, 30000},
+  });
+  // The repeated hour 02:00-02:59 is read as daylight time, the earlier
+  // instant; both instants read back as that local time.
+  ExpectToUtc(zone, {{20241027, 23000, 20241027, 3000},
+                     {20241027, 20000, 20241027, 0}});
+  ExpectToLocal(zone, {{20241027, 23000, 20241027, 3000},
+                       {20241027, 23000, 20241027, 13000},
+                       {20241027, 20000, 20241027, 10000}});
+  // The skipped hour 02:00-02:59 is read as standard time.
+  ExpectToUtc(zone, {{20240331, 23000, 20240331, 13000},
+                     {20240331, 20000, 20240331, 10000}});
+}
+
+TEST(KvoTimeZoneTest, SouthernZoneDaylightOverTheNewYear) {
+  const TIME_ZONE_INFORMATION zone = ScopedZone::Southern();
+  ExpectBothWays(zone, {
+      // Southern summer: UTC+11.
+      {20240115, 120000, 20240115, 10000},
+      {20241220, 120000, 20241220, 10000},
+      {20250101, 3000, 20241231, 133000},
+      {20231231, 233000, 20231231, 123000},
+      // Southern winter: UTC+10.
+      {20240701, 120000, 20240701, 20000},
+      // The end, first Sunday of April 2024 (7 April) at 03:00 daylight.
+      {20240407, 15900, 20240406, 145900},
+      {20240407, 30000, 20240406, 170000},
+      // The start, first Sunday of October 2024 (6 October) at 02:00.
+      {20241006, 15900, 20241005, 155900},
+      {20241006, 30000, 20241005, 160000},
+  });
+  // The repeated hour at the end, the skipped hour at the start.
+  ExpectToUtc(zone, {{20240407, 23000, 20240406, 153000},
+                     {20241006, 23000, 20241005, 163000}});
+}
+
+TEST(KvoTimeZoneTest, WesternZoneTransitionsInLocalTime) {
+  const TIME_ZONE_INFORMATION zone = ScopedZone::Western();
+  ExpectBothWays(zone, {
+      {20240115, 120000, 20240115, 170000},
+      {20240701, 120000, 20240701, 160000},
+      // The evenings before the transitions, already the next day in UTC.
+      {20240309, 230000, 20240310, 40000},
+      {20241102, 220000, 20241103, 20000},
+      // 10 March 2024 at 02:00 standard, 3 November 2024 at 02:00 daylight.
+      {20240310, 15900, 20240310, 65900},
+      {20240310, 30000, 20240310, 70000},
+      {20241103, 5900, 20241103, 45900},
+      {20241103, 20000, 20241103, 70000},
+  });
+  // 01:00-01:59 on 3 November is repeated: read as daylight time.
+  ExpectToUtc(zone, {{20241103, 13000, 20241103, 53000}});
+  ExpectToLocal(zone, {{20241103, 13000, 20241103, 63000}});
+}
+
+TEST(KvoTimeZoneTest, ZoneWithoutDaylightRules) {
+  const TIME_ZONE_INFORMATION fixed = ScopedZone::Fixed(300);
+  ExpectBothWays(fixed, {{20240701, 120000, 20240701, 170000},
+                         {20240115, 220000, 20240116, 30000}});
 }
 
 TEST(KvoTimeZoneTest, NullAndFailedConversions) {

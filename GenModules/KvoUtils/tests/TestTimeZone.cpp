@@ -60,6 +60,24 @@ TIME_ZONE_INFORMATION ScopedZone::CentralEurope() {
   return zone;
 }
 
+TIME_ZONE_INFORMATION ScopedZone::Southern() {
+  TIME_ZONE_INFORMATION zone = {};
+  zone.Bias = -600;
+  zone.DaylightBias = -60;
+  zone.DaylightDate = ZoneRule(10, 0, 1, 2);
+  zone.StandardDate = ZoneRule(4, 0, 1, 3);
+  return zone;
+}
+
+TIME_ZONE_INFORMATION ScopedZone::Western() {
+  TIME_ZONE_INFORMATION zone = {};
+  zone.Bias = 300;
+  zone.DaylightBias = -60;
+  zone.DaylightDate = ZoneRule(3, 0, 2, 2);
+  zone.StandardDate = ZoneRule(11, 0, 1, 2);
+  return zone;
+}
+
 TIME_ZONE_INFORMATION ScopedZone::Fixed(LONG bias) {
   TIME_ZONE_INFORMATION zone = {};
   zone.Bias = bias;

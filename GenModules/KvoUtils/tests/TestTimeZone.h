@@ -35,6 +35,12 @@ class ScopedZone {
   // Bias -60, DaylightBias -60, daylight from the last Sunday of March at
   // 02:00 to the last Sunday of October at 03:00.
   static TIME_ZONE_INFORMATION CentralEurope();
+  // Bias -600, DaylightBias -60, daylight from the first Sunday of October
+  // at 02:00 to the first Sunday of April at 03:00: over the new year.
+  static TIME_ZONE_INFORMATION Southern();
+  // Bias 300, DaylightBias -60, daylight from the second Sunday of March
+  // to the first Sunday of November, both at 02:00.
+  static TIME_ZONE_INFORMATION Western();
   // The given bias and no daylight rules (months 0).
   static TIME_ZONE_INFORMATION Fixed(LONG bias);
 

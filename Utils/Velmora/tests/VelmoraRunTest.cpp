@@ -325,6 +325,9 @@ TEST_F(VelmoraRunResultTest, RunsThatChangeNothing) {
        u8"Kivétel:A megadott alkalmazás nem található!\n", 0xFFFFFFFEu},
       {"a refused password", {}, "", "", Args("alice", "wrong", "torvex"),
        u8"Kivétel:Cannot create connection!\n", 0xFFFFFFFEu},
+      // The empty name is no connection, not the parent key of all of them.
+      {"an empty connection name", {}, "", "", "-se -usralice -pswsecret -apptorvex",
+       u8"Kivétel:Nemlétező szolgáltatás!\r\n ()\n", 0xFFFFFFFEu},
       // The first Tipus write is the twelfth record modification of the run:
       // everything written before it is rolled back.
       {"a failure in the Tipus pass", {}, "", "_ModRec@20:12:10057", all,

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -97,15 +98,17 @@ class VelmoraRunTest : public testing::Test {
     store.reset(new StandInStore(kSysdbExtra));
   }
 
-  // The demo data set, without the tablespaces named in `skip`.
+  // The demo data set, without the tablespaces named in `skip`; `scripts`
+  // gives the script of a tablespace in place of the demo's.
   void Provision(const std::vector<std::string>& skip = {},
-                 const std::string& autodataExtra = "") {
-    const char* names[] = {"APPRIGHT", "AUTODATA", "VORNIX", "CAR", "JARMUERT"};
-    for (const char* name : names) {
+                 const std::string& autodataExtra = "",
+                 const std::map<std::string, std::string>& scripts = {}) {
+    for (const char* name : kTablespaces) {
       bool skipped = false;
       for (const std::string& s : skip) skipped = skipped || s == name;
       if (skipped) continue;
-      std::string sql = ReadDemoFile(std::string(name) + ".sql");
+      const auto own = scripts.find(name);
+      std::string sql = own != scripts.end() ? own->second : ReadDemoFile(std::string(name) + ".sql");
       if (std::string(name) == "AUTODATA") sql += autodataExtra;
       store->AddTablespace(name, sql);
     }
@@ -126,6 +129,47 @@ class VelmoraRunTest : public testing::Test {
     return ReadRows(desc, table, fields);
   }
 
+  // Every row of every table of the provisioned tablespaces, all fields as
+  // text, by "TABLESPACE.TABLE".
+  typedef std::map<std::string, std::vector<Row>> Tables;
+  Tables AllTables() {
+    Tables tables;
+    StandInSession session;
+    for (int i = 0; i < 5; ++i) {
+      const std::string name = kTablespaces[i];
+      if (GetFileAttributesA(store->TablespaceFile(name).c_str()) == INVALID_FILE_ATTRIBUTES) {
+        continue;
+      }
+      DbDesc desc = session.Open(name, i + 2);
+      for (const std::string& table : desc.GetRecordNames()) {
+        StrVector fields;
+        desc.GetFieldNames(table, fields, false);
+        tables[name + "." + table] = ReadRows(desc, table, fields);
+      }
+    }
+    return tables;
+  }
+
+  // A clean run on the store as a run left it gives the tables that a clean
+  // first run gives on a fresh store provisioned the same way. Counter draws
+  // are no part of a transaction: the Vornix ids start again where a fresh
+  // store starts them.
+  void ExpectCleanRunAsOnAFreshStore(const std::vector<std::string>& skip,
+                                     const std::map<std::string, std::string>& scripts) {
+    store->SetCounter("VORNIX_Vornix_NextID", 1);
+    const ChildResult again = RunVelmora(kArgs);
+    EXPECT_EQ(0u, again.exitCode) << again.out;
+    const Tables repaired = AllTables();
+    NewStore();
+    Provision(skip, "", scripts);
+    const ChildResult fresh = RunVelmora(kArgs);
+    EXPECT_EQ(0u, fresh.exitCode) << fresh.out;
+    EXPECT_EQ(fresh.out, again.out);
+    EXPECT_EQ(AllTables(), repaired);
+  }
+
+  static constexpr const char* kTablespaces[5] = {"APPRIGHT", "AUTODATA", "VORNIX", "CAR",
+                                                  "JARMUERT"};
   std::unique_ptr<StandInStore> store;
   ConnectionSettings settings;
 };
@@ -372,6 +416,95 @@ TEST_F(VelmoraRunResultTest, RunsThatChangeNothing) {
     if (provisioned("VORNIX")) {
       EXPECT_EQ(kForeignRowOnly, VornixIds());
     }
+  }
+}
+
+// The demo script of a tablespace with each (from, to) replacement made.
+std::string DemoScript(const std::string& name,
+                       const std::vector<std::pair<std::string, std::string>>& changes) {
+  std::string sql = ReadDemoFile(name + ".sql");
+  for (const auto& change : changes) {
+    const std::size_t at = sql.find(change.first);
+    EXPECT_NE(std::string::npos, at) << change.first;
+    if (at != std::string::npos) sql.replace(at, change.first.size(), change.second);
+  }
+  return sql;
+}
+
+// Jarmu_Tartozek without its JT_Id key: its rows are found by nothing.
+const std::vector<std::pair<std::string, std::string>> kTartozekWithoutKey = {
+    {"Jarmu_Tartozek(JT_Id INTEGER PRIMARY KEY, TCode INTEGER, Nev CHAR(41))",
+     "Jarmu_Tartozek(TCode INTEGER, Nev CHAR(41))"},
+    {u8"(1, 100, 'Tetőcsomagtartó'), (2, 103, 'Vonóhorog')",
+     u8"(100, 'Tetőcsomagtartó'), (103, 'Vonóhorog')"}};
+
+// Vehicle tables without a unique key: every row counted as fixed is
+// written, through the server move that reached it; a row that cannot be
+// reached or written ends the run and rolls the pass back.
+struct KeylessCase {
+  const char* name;
+  std::map<std::string, std::string> scripts;
+  const char* faults;
+  std::string output;  // UTF-8, after the title line
+  DWORD exitCode;
+  VehicleCodes codes;  // after the run
+};
+
+TEST_F(VelmoraRunResultTest, TablesWithoutAUniqueKey) {
+  std::vector<std::pair<std::string, std::string>> indexed = kTartozekWithoutKey;
+  indexed.push_back({"CREATE TABLE Jarmu_Konfig",
+                     "CREATE INDEX Tartozek_TCode ON Jarmu_Tartozek(TCode);\n"
+                     "CREATE TABLE Jarmu_Konfig"});
+  VehicleCodes twinKonfig = kRewrittenCodes;
+  twinKonfig.konfig.push_back("7");
+  const std::string beforeTartozek =
+      kScans + kCarPass + Rewrite("Gyarto", Percent(25), 4, 3) +
+      u8"Jarmu_Tartozek tábla átvizsgálása/átírása\n";
+  const std::string notFound = u8"Kivétel:Sikertelen keresés!\r\n (JARMU_TARTOZEK)\n";
+  const std::vector<KeylessCase> cases = {
+      {"no index at all", {{"JARMUERT", DemoScript("JARMUERT", kTartozekWithoutKey)}}, "",
+       kScans + kCarPass + kJarmuErtPasses, 0, kRewrittenCodes},
+      {"a non-unique index on the code field", {{"JARMUERT", DemoScript("JARMUERT", indexed)}},
+       "", kScans + kCarPass + kJarmuErtPasses, 0, kRewrittenCodes},
+      {"two code fields of a vehicle without a key",
+       {{"CAR", DemoScript("CAR", {{"GJ_Id INTEGER PRIMARY KEY", "GJ_Id INTEGER"}})}}, "",
+       kScans + kCarPass + kJarmuErtPasses, 0, kRewrittenCodes},
+      // Two rows alike in every field: each of them is written.
+      {"a non-unique compound key and twin rows",
+       {{"JARMUERT",
+         DemoScript("JARMUERT",
+                    {{"CREATE UNIQUE INDEX TCode_Konfig", "CREATE INDEX TCode_Konfig"},
+                     {"(101, 1, 'Club');", "(101, 1, 'Club'), (100, 1, 'Alap');"}})}},
+       "",
+       kScans + kCarPass + Rewrite("Gyarto", Percent(25), 4, 3) +
+           Rewrite("Jarmu_Tartozek", Percent(50), 2, 2) +
+           Rewrite("Jarmu_Konfig", Percent(25), 4, 4) + Rewrite("Tipus", Percent(50), 2, 2) +
+           Rewrite("Model", Percent(50), 2, 2),
+       0, twinKonfig},
+      // The first Jarmu_Tartozek write is the seventh record modification.
+      {"a write that finds no record", {{"JARMUERT", DemoScript("JARMUERT", kTartozekWithoutKey)}},
+       "_ModRec@20:7:10002", beforeTartozek + notFound, 0xFFFFFFFEu, kDemoCodes},
+      {"a row that the moves do not reach",
+       {{"JARMUERT", DemoScript("JARMUERT", kTartozekWithoutKey)}}, "_NextRec@20:1:10002",
+       beforeTartozek + Percent(50) + notFound, 0xFFFFFFFEu, kDemoCodes},
+  };
+  for (const KeylessCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewStore();
+    Provision({}, "", c.scripts);
+    const Tables before = AllTables();
+    ChildResult r;
+    {
+      Faults faults(c.faults);
+      r = RunVelmora(kArgs);
+    }
+    EXPECT_EQ(Written(TitleLine() + c.output), r.out);
+    EXPECT_EQ(c.exitCode, r.exitCode);
+    EXPECT_EQ(c.codes, Vehicles());
+    if (c.exitCode != 0) {
+      EXPECT_EQ(before, AllTables());
+    }
+    ExpectCleanRunAsOnAFreshStore({}, c.scripts);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -31,14 +32,27 @@ std::string Args(const std::string& user, const std::string& password, const std
 const std::string kArgs = Args("alice", "secret", "torvex");
 
 // SYSDB beside the store's own user table: the data-file aliases, an empty
-// SQL catalog and the list of tablespaces.
-const char kSysdbExtra[] =
-    "CREATE TABLE fileblobs(fb_alias CHAR(33) UNIQUE, fb_id INTEGER);\n"
-    "CREATE TABLE tables(id INTEGER, tableid INTEGER, tabname CHAR(33));\n"
-    "CREATE TABLE fields(tableid INTEGER, fldname CHAR(33), sqltype INTEGER,"
-    " length SMALLINT, precision SMALLINT);\n"
-    "INSERT INTO TABLESPACE VALUES ('AppRight', 2, 1, 0, 0, 0), ('Autodata', 3, 2, 1, 0, 0),"
-    " ('Vornix', 4, 1, 2, 0, 0), ('Car', 5, 3, 0, 1, 0), ('JarmuErt', 6, 3, 0, 1, 0);\n";
+// SQL catalog (unless `catalog` gives one) and the list of tablespaces,
+// without those named in `unlisted`.
+std::string SysdbExtra(const std::vector<std::string>& unlisted, const std::string& catalog) {
+  const char* const rows[][2] = {{"APPRIGHT", "('AppRight', 2, 1, 0, 0, 0)"},
+                                 {"AUTODATA", "('Autodata', 3, 2, 1, 0, 0)"},
+                                 {"VORNIX", "('Vornix', 4, 1, 2, 0, 0)"},
+                                 {"CAR", "('Car', 5, 3, 0, 1, 0)"},
+                                 {"JARMUERT", "('JarmuErt', 6, 3, 0, 1, 0)"}};
+  std::string listed;
+  for (const auto& row : rows) {
+    if (std::find(unlisted.begin(), unlisted.end(), row[0]) != unlisted.end()) continue;
+    listed += (listed.empty() ? "INSERT INTO TABLESPACE VALUES " : ", ") + std::string(row[1]);
+  }
+  return "CREATE TABLE fileblobs(fb_alias CHAR(33) UNIQUE, fb_id INTEGER);\n" +
+         (catalog.empty()
+              ? std::string("CREATE TABLE tables(id INTEGER, tableid INTEGER, tabname CHAR(33));\n"
+                            "CREATE TABLE fields(tableid INTEGER, fldname CHAR(33), sqltype INTEGER,"
+                            " length SMALLINT, precision SMALLINT);\n")
+              : catalog) +
+         (listed.empty() ? "" : listed + ";\n");
+}
 
 std::string ReadDemoFile(const std::string& name) {
   std::ifstream in(ProgramDir() + "demo\\" + name, std::ios::binary);
@@ -82,6 +96,57 @@ class Faults {
   ~Faults() { SetEnvironmentVariableA("ZIDEDODO_FAULTS", nullptr); }
 };
 
+// VelmoraStoreHolder holding a write transaction on one tablespace file
+// while it lives.
+class StoreHolder {
+ public:
+  explicit StoreHolder(const std::string& file) {
+    SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+    HANDLE inRead = nullptr;
+    HANDLE outWrite = nullptr;
+    CreatePipe(&inRead, &in_, &sa, 0);
+    CreatePipe(&out_, &outWrite, &sa, 0);
+    SetHandleInformation(in_, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(out_, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = inRead;
+    si.hStdOutput = outWrite;
+    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    std::string command = "\"" + ProgramDir() + "VelmoraStoreHolder.exe\" \"" + file + "\"";
+    started_ = CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                              &si, &pi_) != 0;
+    CloseHandle(inRead);
+    CloseHandle(outWrite);
+    std::string said;
+    char c = 0;
+    DWORD got = 0;
+    while (started_ && said.find('\n') == std::string::npos &&
+           ReadFile(out_, &c, 1, &got, nullptr) && got == 1) {
+      said += c;
+    }
+    EXPECT_EQ(0u, said.rfind("held", 0)) << command << ": " << said;
+  }
+  ~StoreHolder() {
+    CloseHandle(in_);
+    if (started_) {
+      WaitForSingleObject(pi_.hProcess, INFINITE);
+      CloseHandle(pi_.hProcess);
+      CloseHandle(pi_.hThread);
+    }
+    CloseHandle(out_);
+  }
+  StoreHolder(const StoreHolder&) = delete;
+  StoreHolder& operator=(const StoreHolder&) = delete;
+
+ private:
+  HANDLE in_ = nullptr;
+  HANDLE out_ = nullptr;
+  PROCESS_INFORMATION pi_ = {};
+  bool started_ = false;
+};
+
 const std::vector<std::string> kVehicleFields = {"GJ_Id", "GJ_Felepit", "GJ_Motor"};
 const std::vector<std::string> kVornixFields = {
     "Vnx_Id",      "Vnx_RefId", "Vnx_DbId",   "Vnx_TabIndex", "Vnx_Flag",   "Vnx_Modell",
@@ -92,10 +157,11 @@ class VelmoraRunTest : public testing::Test {
  protected:
   VelmoraRunTest() { NewStore(); }
 
-  // A fresh, empty store (the one before is removed first).
-  void NewStore() {
+  // A fresh, empty store (the one before is removed first) whose SYSDB
+  // lists the demo's tablespaces but those named in `unlisted`.
+  void NewStore(const std::vector<std::string>& unlisted = {}, const std::string& catalog = "") {
     store.reset();
-    store.reset(new StandInStore(kSysdbExtra));
+    store.reset(new StandInStore(SysdbExtra(unlisted, catalog)));
   }
 
   // The demo data set, without the tablespaces named in `skip`; `scripts`
@@ -306,6 +372,7 @@ TEST_F(VelmoraRunResultTest, ASecondRunKeepsTheIds) {
 }
 
 TEST_F(VelmoraRunResultTest, WithoutJarmuErtOnlyTheVehiclesAreRewritten) {
+  NewStore({"JARMUERT"});
   Provision({"JARMUERT"});
   const ChildResult r = RunVelmora(kArgs);
   EXPECT_EQ(0u, r.exitCode);
@@ -398,7 +465,7 @@ TEST_F(VelmoraRunResultTest, RunsThatChangeNothing) {
   };
   for (const UnchangedCase& c : cases) {
     SCOPED_TRACE(c.name);
-    NewStore();
+    NewStore(c.skip);
     Provision(c.skip, c.autodataExtra);
     Faults faults(c.faults);
     const ChildResult r = RunVelmora(c.args);
@@ -505,6 +572,88 @@ TEST_F(VelmoraRunResultTest, TablesWithoutAUniqueKey) {
       EXPECT_EQ(before, AllTables());
     }
     ExpectCleanRunAsOnAFreshStore({}, c.scripts);
+  }
+}
+
+// A tablespace that SYSDB lists but that cannot be opened ends the run with
+// the failure that kept it closed, before anything is read from the data
+// sets or written; the other tablespaces are opened all the same.
+struct ClosedCase {
+  const char* name;
+  std::string catalog;             // SYSDB's SQL catalog, "" for the empty one
+  std::vector<std::string> skip;   // listed, but not provisioned
+  const char* faults;
+  std::string output;              // UTF-8, after the title line
+  bool transient;                  // a clean run afterwards does the work
+};
+
+TEST_F(VelmoraRunResultTest, ListedTablespacesThatDoNotOpen) {
+  const std::string timeout = u8"Kivétel:Időtúllépés történt!\r\n (";
+  const std::string catalog =
+      "CREATE TABLE tables(id INTEGER, tableid INTEGER, tabname CHAR(33));\n"
+      "CREATE TABLE fields(tableid INTEGER, fldname CHAR(33), sqltype INTEGER,"
+      " length SMALLINT, precision SMALLINT);\n";
+  const std::string jarmuErtRows =
+      "INSERT INTO tables VALUES (6, 1, 'TIPUS');\n"
+      "INSERT INTO fields(tableid, fldname, sqltype, length) VALUES (1, 'TCODE', 4, 4);\n";
+  const std::vector<ClosedCase> cases = {
+      // The SYSDB of the connection's login is opened first; then each
+      // listed tablespace: a description asked for (not open yet), the open
+      // and the description again: AppRight, Autodata, Vornix, Car, JarmuErt.
+      {"AppRight not described", "", {}, "_GetDbDescription@16:6:10054", timeout + "APPRIGHT)\n",
+       true},
+      {"Autodata not opened", "", {}, "_OpenDbExA@16:3:10054", timeout + "AUTODATA)\n", true},
+      {"Vornix not described", "", {}, "_GetDbDescription@16:10:10054", timeout + "VORNIX)\n",
+       true},
+      {"Car not opened", "", {}, "_OpenDbExA@16:5:10054", timeout + "CAR)\n", true},
+      {"JarmuErt not opened", "", {}, "_OpenDbExA@16:6:10054", timeout + "JARMUERT)\n", true},
+      {"JarmuErt listed without its store", "", {"JARMUERT"}, "",
+       u8"Kivétel:Nemlétező adatbázisnév!\r\n (JARMUERT)\n", false},
+      // The catalog describes fields of JarmuErt only: the other
+      // tablespaces are described, JarmuErt stays closed.
+      {"a catalog without precision",
+       catalog.substr(0, catalog.find(", precision")) + ");\n" + jarmuErtRows, {}, "",
+       u8"Kivétel:Mező nem elérhető!\r\n (FIELDS, PRECISION)\n", false},
+      {"a catalog value that its field cannot hold",
+       catalog + "INSERT INTO tables VALUES (6, 1, 'TIPUS');\n"
+                 "INSERT INTO fields VALUES (1, 'TCODE', 4, 100000, 0);\n",
+       {}, "", u8"Kivétel:Hibás mezőtípus!\r\n (FIELDS, TABLEID)\n", false},
+  };
+  for (const ClosedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewStore({}, c.catalog);
+    Provision(c.skip);
+    const Tables before = AllTables();
+    ChildResult r;
+    {
+      Faults faults(c.faults);
+      r = RunVelmora(kArgs);
+    }
+    EXPECT_EQ(Written(TitleLine() + c.output), r.out);
+    EXPECT_EQ(0xFFFFFFFEu, r.exitCode);
+    EXPECT_EQ(before, AllTables());
+    if (c.transient) ExpectCleanRunAsOnAFreshStore({}, {});
+  }
+}
+
+// Another process's write transaction on a tablespace file makes its open
+// wait and fail: that tablespace is reported, not taken for missing, and
+// nothing is written to the others.
+TEST_F(VelmoraRunResultTest, ABusyTablespaceEndsTheRunBeforeAnyWrite) {
+  for (const char* busy : {"CAR", "VORNIX", "JARMUERT"}) {
+    SCOPED_TRACE(busy);
+    NewStore();
+    Provision();
+    const Tables before = AllTables();
+    ChildResult r;
+    {
+      StoreHolder holder(store->TablespaceFile(busy));
+      r = RunVelmora(kArgs);
+    }
+    EXPECT_EQ(Written(TitleLine() + u8"Kivétel:Időtúllépés történt!\r\n (" + busy + ")\n"), r.out);
+    EXPECT_EQ(0xFFFFFFFEu, r.exitCode);
+    EXPECT_EQ(before, AllTables());
+    ExpectCleanRunAsOnAFreshStore({}, {});
   }
 }
 

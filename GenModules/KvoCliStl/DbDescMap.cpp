@@ -35,6 +35,7 @@ DbDescMap& DbDescMap::operator=(const DbDescMap& other) {
   descs_.clear();
   dicts_.swap(dicts);
   descs_.swap(descs);
+  openFailures_ = other.openFailures_;
   handle_ = other.handle_;
   return *this;
 }
@@ -42,7 +43,10 @@ DbDescMap& DbDescMap::operator=(const DbDescMap& other) {
 DbDescMap::~DbDescMap() = default;
 
 // Dictionaries stay: copies that callers took still read them.
-void DbDescMap::Clear() { descs_.clear(); }
+void DbDescMap::Clear() {
+  descs_.clear();
+  openFailures_.clear();
+}
 
 bool DbDescMap::Add(const DbDesc& desc) {
   const std::string name = desc.GetDbName();
@@ -52,6 +56,7 @@ bool DbDescMap::Add(const DbDesc& desc) {
   } else {
     it->second = desc;
   }
+  openFailures_.erase(name);
   return true;
 }
 

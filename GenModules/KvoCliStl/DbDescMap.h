@@ -1,6 +1,8 @@
 #ifndef KVOCLISTL_DBDESCMAP_H_
 #define KVOCLISTL_DBDESCMAP_H_
 
+#include <exception>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,9 +45,14 @@ class DbDescMap {
 
   // ---- opening
   // SYSDB and every tablespace its table "tablespace" lists; a tablespace
-  // that cannot be opened is skipped. False when SYSDB cannot be opened or
-  // lists nothing. The flag plays no part.
+  // that cannot be opened or described (its catalog information included)
+  // is skipped, and what failed is kept for it (GetOpenFailure). False when
+  // SYSDB cannot be opened or lists nothing. The flag plays no part.
   bool OpenAll(bool flag);
+  // Why the last OpenAll could not open a tablespace it listed: the error
+  // the open raised, or DbDescError with the client's code and the name;
+  // null for a tablespace that is open or was not listed.
+  std::exception_ptr GetOpenFailure(const std::string& name) const;
   // Opens SYSDB first when needed; the number of a tablespace that SYSDB
   // lists is taken from there, otherwise dbNumber is used.
   bool OpenTablespace(const char* name, int dbNumber, unsigned char openMode, bool quiet);
@@ -114,12 +121,19 @@ class DbDescMap {
   const DbDesc* Find(const std::string& upperName) const;
   // Points every stored description to the dictionary of its name.
   void Relink();
+  // The client's answer for the dictionary of dbNumber; 0 when it was
+  // stored under `name`.
+  int FetchDescription(int dbNumber, const char* name);
+  // One tablespace that SYSDB lists, opened as OpenTablespaceById opens it;
+  // every failure raises.
+  void OpenListed(const char* name, int dbNumber);
   // The version of a freshly filled description from the "tablespace" table
   // of `catalog`; failures are reported on standard output.
   static void ReadVersion(DbDesc& desc, DbDesc& catalog, const char* name);
 
   KvMap<std::string, DbDesc> descs_;
   KvMap<std::string, DbStruct> dicts_;
+  std::map<std::string, std::exception_ptr> openFailures_;
   int handle_;
 };
 

@@ -3,6 +3,7 @@
 // description with its version.
 
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,10 +46,35 @@ bool DbDescMap::OpenAll(bool /*flag*/) {
   // Read the whole list first: opening SYSDB again replaces its description.
   std::vector<std::pair<std::string, int>> rows;
   if (!ListTablespaces(GetDesc(kSysdb), rows)) return false;
+  openFailures_.clear();
   for (const auto& row : rows) {
-    OpenTablespaceById(KvoUtils::ToUpper(row.first).c_str(), row.second, 0, true);
+    const std::string name = KvoUtils::ToUpper(row.first);
+    try {
+      OpenListed(name.c_str(), row.second);
+    } catch (const DbDescError& e) {
+      // A client function that is missing is no failure of this tablespace.
+      if (e.GetCode() == 10038) throw;
+      openFailures_[name] = std::current_exception();
+    } catch (const KvoExceptBase&) {
+      // Skipped; the others are opened all the same.
+      openFailures_[name] = std::current_exception();
+    }
   }
   return true;
+}
+
+std::exception_ptr DbDescMap::GetOpenFailure(const std::string& name) const {
+  const auto it = openFailures_.find(KvoUtils::ToUpper(name));
+  return it == openFailures_.end() ? nullptr : it->second;
+}
+
+void DbDescMap::OpenListed(const char* name, int dbNumber) {
+  if (FetchDescription(dbNumber, name) == 0) return;
+  int rc = Need<Fn::OpenDbExA>(kModule, __LINE__)(handle_, dbNumber, name, 0);
+  if (rc == 0 || rc == 10020) rc = FetchDescription(dbNumber, name);
+  if (rc != 0) {
+    throw DbDescError(rc, KvoExceptLocation(kModule, "NULL", __LINE__), StrVector() << name);
+  }
 }
 
 bool DbDescMap::OpenTablespace(const char* name, int dbNumber, unsigned char openMode,
@@ -84,15 +110,20 @@ bool DbDescMap::OpenTablespaceById(const char* name, int dbNumber, unsigned char
 }
 
 bool DbDescMap::LoadDescription(int dbNumber, const char* name) {
+  return FetchDescription(dbNumber, name) == 0;
+}
+
+int DbDescMap::FetchDescription(int dbNumber, const char* name) {
   KvoClient::GetDbDescriptionFn get = Need<Fn::GetDbDescription>(kModule, __LINE__);
   Need<Fn::FreePtr>(kModule, __LINE__);
   ClientBlock image(kModule);
   int length = 0;
-  if (get(handle_, dbNumber, &image.data, &length) != 0) return false;
+  const int rc = get(handle_, dbNumber, &image.data, &length);
+  if (rc != 0) return rc;
   // The image goes back to the library also when it cannot be read.
-  const bool ok = AddDescription(image.data, length, name, dbNumber);
+  AddDescription(image.data, length, name, dbNumber);
   image.Free(__LINE__);
-  return ok;
+  return 0;
 }
 
 bool DbDescMap::AddDescription(const char* image, int length, const char* name, int dbNumber) {

@@ -82,7 +82,7 @@ class KvConn {
 
   // ---- registry settings (none of them throws)
   // Zeroes the block, then fills it from the connection's key; false when
-  // the key cannot be opened.
+  // the name is empty or the key cannot be opened.
   bool ReadSettings(const std::string& name, LoginBlock& block);
   static bool WriteSettings(const std::string& name, const LoginBlock& block);
   static bool DeleteSettings(const std::string& name);

@@ -99,7 +99,8 @@ void WriteDword(HKEY key, const char* name, DWORD number) {
 
 bool KvConn::ReadSettings(const std::string& name, LoginBlock& block) {
   RegKey key;
-  const bool opened = key.Open(kSettingsKey + name, KEY_READ);
+  // An empty name would address the parent key itself, not a connection.
+  const bool opened = !name.empty() && key.Open(kSettingsKey + name, KEY_READ);
   std::memset(&block, 0, sizeof block);
   if (!opened) return false;
 

@@ -1,6 +1,7 @@
 #include "Velmora.h"
 
 #include <cstdio>
+#include <exception>
 
 #include "AutodataScan.h"
 #include "DbDesc.h"
@@ -43,6 +44,14 @@ class PassCopies {
   PassCopies(const PassCopies&) = delete;
   PassCopies& operator=(const PassCopies&) = delete;
 };
+
+// A tablespace that SYSDB lists but that could not be opened ends the run
+// with the failure that kept it closed; one SYSDB does not list is left to
+// the caller.
+void RequireOpened(const DbDescMap& tablespaces, const char* name) {
+  const std::exception_ptr failure = tablespaces.GetOpenFailure(name);
+  if (failure) std::rethrow_exception(failure);
+}
 
 void RegisterOption(std::string& idGlobal, ToolTextId id, const char* switchName,
                     ToolTextId help) {
@@ -87,6 +96,7 @@ void OpenConnection(KvConn& connection, DbDescMap& tablespaces) {
 }
 
 void CheckEnvironment(DbDescMap& tablespaces) {
+  RequireOpened(tablespaces, "AppRight");
   VerChk check;
   check.SetDescMap(&tablespaces);
   check.Init(g_argHlpUtl.GetParameterValue(g_idApp));
@@ -96,12 +106,18 @@ void CheckEnvironment(DbDescMap& tablespaces) {
 }
 
 void DoWork(DbDescMap& tablespaces) {
+  // Every tablespace the pass works on is checked before anything is read
+  // or written: one that is listed but closed must not pass for missing.
+  RequireOpened(tablespaces, "Car");
   DbDesc car = tablespaces.GetDescCopy("Car");
   tablespaces.RemoveOptionAll(RecOptClearOnMiss);
+  RequireOpened(tablespaces, "Vornix");
   if (!tablespaces.HasTablespace("Vornix")) return;
   PassCopies copies;
   g_vornixDesc = tablespaces.GetDescCopy("Vornix");
   if (!g_vornixDesc.HasTable("Vornix")) return;
+  RequireOpened(tablespaces, "Autodata");
+  if (tablespaces.HasTablespace("Autodata")) RequireOpened(tablespaces, "JarmuErt");
 
   bool transactionStarted = false;
   try {

@@ -1,7 +1,11 @@
 #include "VornixRewrite.h"
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
+#include "DbDescError.h"
+#include "KvoExceptLocation.h"
 #include "KvoUtilsText.h"
 #include "MoveDir.h"
 #include "PassGlobals.h"
@@ -38,6 +42,46 @@ bool RewriteCodes(RdmTable& target, RdmTable& vornix, const StrVector& codeField
     changed = true;
   }
   return changed;
+}
+
+// Whether the record buffers of two tables of the same record type hold the
+// same record image.
+bool SameRecord(RdmTable& a, RdmTable& b) {
+  char* left = nullptr;
+  char* right = nullptr;
+  const bool copied = a.GetDesc()->CopyRecord(&left, a.GetName());
+  std::unique_ptr<char[]> leftOwner(left);
+  if (!copied || !b.GetDesc()->CopyRecord(&right, b.GetName())) return false;
+  std::unique_ptr<char[]> rightOwner(right);
+  return std::memcmp(left, right, static_cast<std::size_t>(a.GetRecLen())) == 0;
+}
+
+// The rows of a table without a unique key: nothing in a row names it to
+// the server, so a write acts on the current record, which walking a list
+// does not set. A table object on a copy of the description walks the table
+// with server moves in its stored order, the order of the list, with no key
+// current; a row is written only through the move that reached it, and a
+// row that the moves do not reach, or a write that finds no record, ends the
+// pass with 10002 (the caller rolls its transaction back).
+void RewriteByPosition(DbDesc& desc, RdmTable& list, RdmTable& vornix,
+                       const StrVector& codeFields, VornixRecMap& map,
+                       const std::string& format, int total, int& count, int& fixed,
+                       bool& printed) {
+  DbDesc rowDesc(desc);
+  RdmTable row(&rowDesc, list.GetName());
+  row.DefineKey("");
+  while (list.ListNext()) {
+    ++count;
+    if (!row.Move(count == 1 ? MoveFirst : MoveNext) || !SameRecord(list, row)) {
+      throw DbDescError(10002, KvoExceptLocation("Utils/Velmora/VornixRewrite", "NULL", __LINE__),
+                        StrVector() << list.GetName());
+    }
+    if (RewriteCodes(row, vornix, codeFields, map)) {
+      ++fixed;
+      row.ModRec(true);
+    }
+    PrintProgress(format, total, count, printed);
+  }
 }
 
 }  // namespace
@@ -102,8 +146,9 @@ void RewriteTableFields(DbDesc& desc, const std::string& table, const std::strin
     if (list.IsUniqueKeyField(field)) keyTouched = true;
   }
 
-  if (!keyTouched) {
-    list.DefineUniqueKey();
+  if (!keyTouched && !list.DefineUniqueKey()) {
+    RewriteByPosition(desc, list, vornix, codeFields, map, format, total, count, fixed, printed);
+  } else if (!keyTouched) {
     while (list.ListNext()) {
       ++count;
       if (RewriteCodes(list, vornix, codeFields, map)) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -131,6 +132,52 @@ TEST_F(DbDescMapTest, OpenTablespaceTakesTheNumberFromSysdb) {
   EXPECT_EQ(3, map_.GetDesc("SHOP").GetDbNumber());
   // Opening an open tablespace again is fine.
   EXPECT_TRUE(map_.OpenTablespaceById("SHOP", 3, 0, false));
+}
+
+// The failure that kept a listed tablespace closed, as GetOpenFailure
+// keeps it; 0 when there is none.
+int OpenFailureOf(const DbDescMap& map, const std::string& name, StrVector* args = nullptr) {
+  const std::exception_ptr failure = map.GetOpenFailure(name);
+  if (!failure) return 0;
+  return ErrorOf([&] { std::rethrow_exception(failure); }, args);
+}
+
+TEST_F(DbDescMapTest, OpenAllKeepsWhyAListedTablespaceStaysClosed) {
+  ASSERT_TRUE(map_.OpenAll(false));
+  StrVector args;
+  EXPECT_EQ(10003, OpenFailureOf(map_, "gone", &args));
+  EXPECT_EQ(StrVector() << "GONE", args);
+  for (const char* name : {"SHOP", "STOCK", "SYSDB", "NOTLISTED"}) {
+    EXPECT_EQ(0, OpenFailureOf(map_, name)) << name;
+  }
+  EXPECT_EQ(10003, OpenFailureOf(DbDescMap(map_), "GONE"));  // copies keep it
+
+  // Opened later, it has no failure any more.
+  store_.AddTablespace("GONE", kShop);
+  ASSERT_TRUE(map_.OpenTablespace("gone", 0, 0, false));
+  EXPECT_EQ(0, OpenFailureOf(map_, "GONE"));
+  map_.Clear();
+  EXPECT_EQ(0, OpenFailureOf(map_, "GONE"));
+}
+
+// A catalog row of SHOP that its field cannot hold: SHOP stays closed with
+// the catalog's error, STOCK (listed after it) is opened all the same.
+TEST(DbDescMapCatalogTest, ACatalogErrorClosesOnlyItsTablespace) {
+  StandInStore store(std::string(kSqlInfoTables) + kListed +
+                     "INSERT INTO tables VALUES (3, 1, 'PART');\n"
+                     "INSERT INTO fields VALUES (1, 'ID', 4, 100000, 0);\n");
+  store.AddTablespace("SHOP", kShop);
+  store.AddTablespace("STOCK", kStock);
+  StandInSession session;
+  DbDescMap map;
+  map.SetHandle(session.handle());
+  ASSERT_TRUE(map.OpenAll(false));
+  EXPECT_FALSE(map.HasTablespace("SHOP"));
+  EXPECT_TRUE(map.HasTablespace("STOCK"));
+  StrVector args;
+  EXPECT_EQ(10030, OpenFailureOf(map, "SHOP", &args));
+  EXPECT_EQ(StrVector() << "FIELDS" << "TABLEID", args);
+  EXPECT_EQ(0, OpenFailureOf(map, "STOCK"));
 }
 
 TEST_F(DbDescMapTest, ARefusedOpenIsFalseWhenQuietElseRaised) {

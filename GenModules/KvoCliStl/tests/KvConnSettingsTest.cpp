@@ -68,6 +68,17 @@ TEST_F(KvConnSettingsTest, AMissingKeyAnswersFalseWithTheBlockZeroed) {
   EXPECT_EQ(0, std::memcmp(&zero, &block, sizeof block));
 }
 
+// The empty name would be the parent key of every connection, which exists
+// as soon as one connection is registered.
+TEST_F(KvConnSettingsTest, AnEmptyNameIsNoConnection) {
+  ASSERT_TRUE(KvConn::WriteSettings(name_, LoginBlock()));
+  LoginBlock block;
+  std::memset(&block, 0xAA, sizeof block);
+  EXPECT_FALSE(conn_.ReadSettings("", block));
+  const LoginBlock zero = {};
+  EXPECT_EQ(0, std::memcmp(&zero, &block, sizeof block));
+}
+
 TEST_F(KvConnSettingsTest, AnEmptyKeyGivesOnlyTheFixedFields) {
   SetText("unrelated", "x");
   LoginBlock block = Read();

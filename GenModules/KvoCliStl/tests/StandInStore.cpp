@@ -117,6 +117,14 @@ void StandInStore::AddUser(const std::string& name, const std::string& password,
   Provision(args);
 }
 
+void StandInStore::SetCounter(const std::string& name, int next) {
+  Provision({"counter", "srv", "SVC", name, std::to_string(next)});
+}
+
+std::string StandInStore::TablespaceFile(const std::string& name) const {
+  return root_ + "\\srv\\SVC\\" + name + ".sqlite";
+}
+
 void StandInStore::Provision(const std::vector<std::string>& args) {
   std::string command =
       "\"" + ProgramDirectory() + "zidedodo-provision.exe\" --root \"" + root_ + "\"";

@@ -23,6 +23,10 @@ class StandInStore {
   void AddDataBlob(int file, int mode, int id, const std::string& bytes);
   // A dbuser row for the user (name and password as typed), enabled or not.
   void AddUser(const std::string& name, const std::string& password, int userId, bool enabled);
+  // The value that the next draw of the service's counter answers.
+  void SetCounter(const std::string& name, int next);
+  // The SQLite file of a tablespace of the service.
+  std::string TablespaceFile(const std::string& name) const;
 
  private:
   void Provision(const std::vector<std::string>& args);

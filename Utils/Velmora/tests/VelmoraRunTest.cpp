@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -30,14 +32,27 @@ std::string Args(const std::string& user, const std::string& password, const std
 const std::string kArgs = Args("alice", "secret", "torvex");
 
 // SYSDB beside the store's own user table: the data-file aliases, an empty
-// SQL catalog and the list of tablespaces.
-const char kSysdbExtra[] =
-    "CREATE TABLE fileblobs(fb_alias CHAR(33) UNIQUE, fb_id INTEGER);\n"
-    "CREATE TABLE tables(id INTEGER, tableid INTEGER, tabname CHAR(33));\n"
-    "CREATE TABLE fields(tableid INTEGER, fldname CHAR(33), sqltype INTEGER,"
-    " length SMALLINT, precision SMALLINT);\n"
-    "INSERT INTO TABLESPACE VALUES ('AppRight', 2, 1, 0, 0, 0), ('Autodata', 3, 2, 1, 0, 0),"
-    " ('Vornix', 4, 1, 2, 0, 0), ('Car', 5, 3, 0, 1, 0), ('JarmuErt', 6, 3, 0, 1, 0);\n";
+// SQL catalog (unless `catalog` gives one) and the list of tablespaces,
+// without those named in `unlisted`.
+std::string SysdbExtra(const std::vector<std::string>& unlisted, const std::string& catalog) {
+  const char* const rows[][2] = {{"APPRIGHT", "('AppRight', 2, 1, 0, 0, 0)"},
+                                 {"AUTODATA", "('Autodata', 3, 2, 1, 0, 0)"},
+                                 {"VORNIX", "('Vornix', 4, 1, 2, 0, 0)"},
+                                 {"CAR", "('Car', 5, 3, 0, 1, 0)"},
+                                 {"JARMUERT", "('JarmuErt', 6, 3, 0, 1, 0)"}};
+  std::string listed;
+  for (const auto& row : rows) {
+    if (std::find(unlisted.begin(), unlisted.end(), row[0]) != unlisted.end()) continue;
+    listed += (listed.empty() ? "INSERT INTO TABLESPACE VALUES " : ", ") + std::string(row[1]);
+  }
+  return "CREATE TABLE fileblobs(fb_alias CHAR(33) UNIQUE, fb_id INTEGER);\n" +
+         (catalog.empty()
+              ? std::string("CREATE TABLE tables(id INTEGER, tableid INTEGER, tabname CHAR(33));\n"
+                            "CREATE TABLE fields(tableid INTEGER, fldname CHAR(33), sqltype INTEGER,"
+                            " length SMALLINT, precision SMALLINT);\n")
+              : catalog) +
+         (listed.empty() ? "" : listed + ";\n");
+}
 
 std::string ReadDemoFile(const std::string& name) {
   std::ifstream in(ProgramDir() + "demo\\" + name, std::ios::binary);
@@ -81,6 +96,57 @@ class Faults {
   ~Faults() { SetEnvironmentVariableA("ZIDEDODO_FAULTS", nullptr); }
 };
 
+// VelmoraStoreHolder holding a write transaction on one tablespace file
+// while it lives.
+class StoreHolder {
+ public:
+  explicit StoreHolder(const std::string& file) {
+    SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+    HANDLE inRead = nullptr;
+    HANDLE outWrite = nullptr;
+    CreatePipe(&inRead, &in_, &sa, 0);
+    CreatePipe(&out_, &outWrite, &sa, 0);
+    SetHandleInformation(in_, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(out_, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = inRead;
+    si.hStdOutput = outWrite;
+    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    std::string command = "\"" + ProgramDir() + "VelmoraStoreHolder.exe\" \"" + file + "\"";
+    started_ = CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                              &si, &pi_) != 0;
+    CloseHandle(inRead);
+    CloseHandle(outWrite);
+    std::string said;
+    char c = 0;
+    DWORD got = 0;
+    while (started_ && said.find('\n') == std::string::npos &&
+           ReadFile(out_, &c, 1, &got, nullptr) && got == 1) {
+      said += c;
+    }
+    EXPECT_EQ(0u, said.rfind("held", 0)) << command << ": " << said;
+  }
+  ~StoreHolder() {
+    CloseHandle(in_);
+    if (started_) {
+      WaitForSingleObject(pi_.hProcess, INFINITE);
+      CloseHandle(pi_.hProcess);
+      CloseHandle(pi_.hThread);
+    }
+    CloseHandle(out_);
+  }
+  StoreHolder(const StoreHolder&) = delete;
+  StoreHolder& operator=(const StoreHolder&) = delete;
+
+ private:
+  HANDLE in_ = nullptr;
+  HANDLE out_ = nullptr;
+  PROCESS_INFORMATION pi_ = {};
+  bool started_ = false;
+};
+
 const std::vector<std::string> kVehicleFields = {"GJ_Id", "GJ_Felepit", "GJ_Motor"};
 const std::vector<std::string> kVornixFields = {
     "Vnx_Id",      "Vnx_RefId", "Vnx_DbId",   "Vnx_TabIndex", "Vnx_Flag",   "Vnx_Modell",
@@ -91,21 +157,24 @@ class VelmoraRunTest : public testing::Test {
  protected:
   VelmoraRunTest() { NewStore(); }
 
-  // A fresh, empty store (the one before is removed first).
-  void NewStore() {
+  // A fresh, empty store (the one before is removed first) whose SYSDB
+  // lists the demo's tablespaces but those named in `unlisted`.
+  void NewStore(const std::vector<std::string>& unlisted = {}, const std::string& catalog = "") {
     store.reset();
-    store.reset(new StandInStore(kSysdbExtra));
+    store.reset(new StandInStore(SysdbExtra(unlisted, catalog)));
   }
 
-  // The demo data set, without the tablespaces named in `skip`.
+  // The demo data set, without the tablespaces named in `skip`; `scripts`
+  // gives the script of a tablespace in place of the demo's.
   void Provision(const std::vector<std::string>& skip = {},
-                 const std::string& autodataExtra = "") {
-    const char* names[] = {"APPRIGHT", "AUTODATA", "VORNIX", "CAR", "JARMUERT"};
-    for (const char* name : names) {
+                 const std::string& autodataExtra = "",
+                 const std::map<std::string, std::string>& scripts = {}) {
+    for (const char* name : kTablespaces) {
       bool skipped = false;
       for (const std::string& s : skip) skipped = skipped || s == name;
       if (skipped) continue;
-      std::string sql = ReadDemoFile(std::string(name) + ".sql");
+      const auto own = scripts.find(name);
+      std::string sql = own != scripts.end() ? own->second : ReadDemoFile(std::string(name) + ".sql");
       if (std::string(name) == "AUTODATA") sql += autodataExtra;
       store->AddTablespace(name, sql);
     }
@@ -126,6 +195,47 @@ class VelmoraRunTest : public testing::Test {
     return ReadRows(desc, table, fields);
   }
 
+  // Every row of every table of the provisioned tablespaces, all fields as
+  // text, by "TABLESPACE.TABLE".
+  typedef std::map<std::string, std::vector<Row>> Tables;
+  Tables AllTables() {
+    Tables tables;
+    StandInSession session;
+    for (int i = 0; i < 5; ++i) {
+      const std::string name = kTablespaces[i];
+      if (GetFileAttributesA(store->TablespaceFile(name).c_str()) == INVALID_FILE_ATTRIBUTES) {
+        continue;
+      }
+      DbDesc desc = session.Open(name, i + 2);
+      for (const std::string& table : desc.GetRecordNames()) {
+        StrVector fields;
+        desc.GetFieldNames(table, fields, false);
+        tables[name + "." + table] = ReadRows(desc, table, fields);
+      }
+    }
+    return tables;
+  }
+
+  // A clean run on the store as a run left it gives the tables that a clean
+  // first run gives on a fresh store provisioned the same way. Counter draws
+  // are no part of a transaction: the Vornix ids start again where a fresh
+  // store starts them.
+  void ExpectCleanRunAsOnAFreshStore(const std::vector<std::string>& skip,
+                                     const std::map<std::string, std::string>& scripts) {
+    store->SetCounter("VORNIX_Vornix_NextID", 1);
+    const ChildResult again = RunVelmora(kArgs);
+    EXPECT_EQ(0u, again.exitCode) << again.out;
+    const Tables repaired = AllTables();
+    NewStore();
+    Provision(skip, "", scripts);
+    const ChildResult fresh = RunVelmora(kArgs);
+    EXPECT_EQ(0u, fresh.exitCode) << fresh.out;
+    EXPECT_EQ(fresh.out, again.out);
+    EXPECT_EQ(AllTables(), repaired);
+  }
+
+  static constexpr const char* kTablespaces[5] = {"APPRIGHT", "AUTODATA", "VORNIX", "CAR",
+                                                  "JARMUERT"};
   std::unique_ptr<StandInStore> store;
   ConnectionSettings settings;
 };
@@ -262,6 +372,7 @@ TEST_F(VelmoraRunResultTest, ASecondRunKeepsTheIds) {
 }
 
 TEST_F(VelmoraRunResultTest, WithoutJarmuErtOnlyTheVehiclesAreRewritten) {
+  NewStore({"JARMUERT"});
   Provision({"JARMUERT"});
   const ChildResult r = RunVelmora(kArgs);
   EXPECT_EQ(0u, r.exitCode);
@@ -328,6 +439,9 @@ TEST_F(VelmoraRunResultTest, RunsThatChangeNothing) {
       // The run's very first call of the client library fails.
       {"no connection handle", {}, "", "_CreateDbHandler@4:1:10054", all,
        u8"Kivétel:Időtúllépés történt!\r\n (" + Connection() + ", CreateDbHandler)\n", 0xFFFFFFFEu},
+      // The empty name is no connection, not the parent key of all of them.
+      {"an empty connection name", {}, "", "", "-se -usralice -pswsecret -apptorvex",
+       u8"Kivétel:Nemlétező szolgáltatás!\r\n ()\n", 0xFFFFFFFEu},
       // The first Tipus write is the twelfth record modification of the run:
       // everything written before it is rolled back.
       {"a failure in the Tipus pass", {}, "", "_ModRec@20:12:10057", all,
@@ -354,7 +468,7 @@ TEST_F(VelmoraRunResultTest, RunsThatChangeNothing) {
   };
   for (const UnchangedCase& c : cases) {
     SCOPED_TRACE(c.name);
-    NewStore();
+    NewStore(c.skip);
     Provision(c.skip, c.autodataExtra);
     const ChildResult r = [&] {
       Faults faults(c.faults);  // for the run only, not for the checks after it
@@ -374,6 +488,177 @@ TEST_F(VelmoraRunResultTest, RunsThatChangeNothing) {
     if (provisioned("VORNIX")) {
       EXPECT_EQ(kForeignRowOnly, VornixIds());
     }
+  }
+}
+
+// The demo script of a tablespace with each (from, to) replacement made.
+std::string DemoScript(const std::string& name,
+                       const std::vector<std::pair<std::string, std::string>>& changes) {
+  std::string sql = ReadDemoFile(name + ".sql");
+  for (const auto& change : changes) {
+    const std::size_t at = sql.find(change.first);
+    EXPECT_NE(std::string::npos, at) << change.first;
+    if (at != std::string::npos) sql.replace(at, change.first.size(), change.second);
+  }
+  return sql;
+}
+
+// Jarmu_Tartozek without its JT_Id key: its rows are found by nothing.
+const std::vector<std::pair<std::string, std::string>> kTartozekWithoutKey = {
+    {"Jarmu_Tartozek(JT_Id INTEGER PRIMARY KEY, TCode INTEGER, Nev CHAR(41))",
+     "Jarmu_Tartozek(TCode INTEGER, Nev CHAR(41))"},
+    {u8"(1, 100, 'Tetőcsomagtartó'), (2, 103, 'Vonóhorog')",
+     u8"(100, 'Tetőcsomagtartó'), (103, 'Vonóhorog')"}};
+
+// Vehicle tables without a unique key: every row counted as fixed is
+// written, through the server move that reached it; a row that cannot be
+// reached or written ends the run and rolls the pass back.
+struct KeylessCase {
+  const char* name;
+  std::map<std::string, std::string> scripts;
+  const char* faults;
+  std::string output;  // UTF-8, after the title line
+  DWORD exitCode;
+  VehicleCodes codes;  // after the run
+};
+
+TEST_F(VelmoraRunResultTest, TablesWithoutAUniqueKey) {
+  std::vector<std::pair<std::string, std::string>> indexed = kTartozekWithoutKey;
+  indexed.push_back({"CREATE TABLE Jarmu_Konfig",
+                     "CREATE INDEX Tartozek_TCode ON Jarmu_Tartozek(TCode);\n"
+                     "CREATE TABLE Jarmu_Konfig"});
+  VehicleCodes twinKonfig = kRewrittenCodes;
+  twinKonfig.konfig.push_back("7");
+  const std::string beforeTartozek =
+      kScans + kCarPass + Rewrite("Gyarto", Percent(25), 4, 3) +
+      u8"Jarmu_Tartozek tábla átvizsgálása/átírása\n";
+  const std::string notFound = u8"Kivétel:Sikertelen keresés!\r\n (JARMU_TARTOZEK)\n";
+  const std::vector<KeylessCase> cases = {
+      {"no index at all", {{"JARMUERT", DemoScript("JARMUERT", kTartozekWithoutKey)}}, "",
+       kScans + kCarPass + kJarmuErtPasses, 0, kRewrittenCodes},
+      {"a non-unique index on the code field", {{"JARMUERT", DemoScript("JARMUERT", indexed)}},
+       "", kScans + kCarPass + kJarmuErtPasses, 0, kRewrittenCodes},
+      {"two code fields of a vehicle without a key",
+       {{"CAR", DemoScript("CAR", {{"GJ_Id INTEGER PRIMARY KEY", "GJ_Id INTEGER"}})}}, "",
+       kScans + kCarPass + kJarmuErtPasses, 0, kRewrittenCodes},
+      // Two rows alike in every field: each of them is written.
+      {"a non-unique compound key and twin rows",
+       {{"JARMUERT",
+         DemoScript("JARMUERT",
+                    {{"CREATE UNIQUE INDEX TCode_Konfig", "CREATE INDEX TCode_Konfig"},
+                     {"(101, 1, 'Club');", "(101, 1, 'Club'), (100, 1, 'Alap');"}})}},
+       "",
+       kScans + kCarPass + Rewrite("Gyarto", Percent(25), 4, 3) +
+           Rewrite("Jarmu_Tartozek", Percent(50), 2, 2) +
+           Rewrite("Jarmu_Konfig", Percent(25), 4, 4) + Rewrite("Tipus", Percent(50), 2, 2) +
+           Rewrite("Model", Percent(50), 2, 2),
+       0, twinKonfig},
+      // The first Jarmu_Tartozek write is the seventh record modification.
+      {"a write that finds no record", {{"JARMUERT", DemoScript("JARMUERT", kTartozekWithoutKey)}},
+       "_ModRec@20:7:10002", beforeTartozek + notFound, 0xFFFFFFFEu, kDemoCodes},
+      {"a row that the moves do not reach",
+       {{"JARMUERT", DemoScript("JARMUERT", kTartozekWithoutKey)}}, "_NextRec@20:1:10002",
+       beforeTartozek + Percent(50) + notFound, 0xFFFFFFFEu, kDemoCodes},
+  };
+  for (const KeylessCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewStore();
+    Provision({}, "", c.scripts);
+    const Tables before = AllTables();
+    ChildResult r;
+    {
+      Faults faults(c.faults);
+      r = RunVelmora(kArgs);
+    }
+    EXPECT_EQ(Written(TitleLine() + c.output), r.out);
+    EXPECT_EQ(c.exitCode, r.exitCode);
+    EXPECT_EQ(c.codes, Vehicles());
+    if (c.exitCode != 0) {
+      EXPECT_EQ(before, AllTables());
+    }
+    ExpectCleanRunAsOnAFreshStore({}, c.scripts);
+  }
+}
+
+// A tablespace that SYSDB lists but that cannot be opened ends the run with
+// the failure that kept it closed, before anything is read from the data
+// sets or written; the other tablespaces are opened all the same.
+struct ClosedCase {
+  const char* name;
+  std::string catalog;             // SYSDB's SQL catalog, "" for the empty one
+  std::vector<std::string> skip;   // listed, but not provisioned
+  const char* faults;
+  std::string output;              // UTF-8, after the title line
+  bool transient;                  // a clean run afterwards does the work
+};
+
+TEST_F(VelmoraRunResultTest, ListedTablespacesThatDoNotOpen) {
+  const std::string timeout = u8"Kivétel:Időtúllépés történt!\r\n (";
+  const std::string catalog =
+      "CREATE TABLE tables(id INTEGER, tableid INTEGER, tabname CHAR(33));\n"
+      "CREATE TABLE fields(tableid INTEGER, fldname CHAR(33), sqltype INTEGER,"
+      " length SMALLINT, precision SMALLINT);\n";
+  const std::string jarmuErtRows =
+      "INSERT INTO tables VALUES (6, 1, 'TIPUS');\n"
+      "INSERT INTO fields(tableid, fldname, sqltype, length) VALUES (1, 'TCODE', 4, 4);\n";
+  const std::vector<ClosedCase> cases = {
+      // The SYSDB of the connection's login is opened first; then each
+      // listed tablespace: a description asked for (not open yet), the open
+      // and the description again: AppRight, Autodata, Vornix, Car, JarmuErt.
+      {"AppRight not described", "", {}, "_GetDbDescription@16:6:10054", timeout + "APPRIGHT)\n",
+       true},
+      {"Autodata not opened", "", {}, "_OpenDbExA@16:3:10054", timeout + "AUTODATA)\n", true},
+      {"Vornix not described", "", {}, "_GetDbDescription@16:10:10054", timeout + "VORNIX)\n",
+       true},
+      {"Car not opened", "", {}, "_OpenDbExA@16:5:10054", timeout + "CAR)\n", true},
+      {"JarmuErt not opened", "", {}, "_OpenDbExA@16:6:10054", timeout + "JARMUERT)\n", true},
+      {"JarmuErt listed without its store", "", {"JARMUERT"}, "",
+       u8"Kivétel:Nemlétező adatbázisnév!\r\n (JARMUERT)\n", false},
+      // The catalog describes fields of JarmuErt only: the other
+      // tablespaces are described, JarmuErt stays closed.
+      {"a catalog without precision",
+       catalog.substr(0, catalog.find(", precision")) + ");\n" + jarmuErtRows, {}, "",
+       u8"Kivétel:Mező nem elérhető!\r\n (FIELDS, PRECISION)\n", false},
+      {"a catalog value that its field cannot hold",
+       catalog + "INSERT INTO tables VALUES (6, 1, 'TIPUS');\n"
+                 "INSERT INTO fields VALUES (1, 'TCODE', 4, 100000, 0);\n",
+       {}, "", u8"Kivétel:Hibás mezőtípus!\r\n (FIELDS, TABLEID)\n", false},
+  };
+  for (const ClosedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewStore({}, c.catalog);
+    Provision(c.skip);
+    const Tables before = AllTables();
+    ChildResult r;
+    {
+      Faults faults(c.faults);
+      r = RunVelmora(kArgs);
+    }
+    EXPECT_EQ(Written(TitleLine() + c.output), r.out);
+    EXPECT_EQ(0xFFFFFFFEu, r.exitCode);
+    EXPECT_EQ(before, AllTables());
+    if (c.transient) ExpectCleanRunAsOnAFreshStore({}, {});
+  }
+}
+
+// Another process's write transaction on a tablespace file makes its open
+// wait and fail: that tablespace is reported, not taken for missing, and
+// nothing is written to the others.
+TEST_F(VelmoraRunResultTest, ABusyTablespaceEndsTheRunBeforeAnyWrite) {
+  for (const char* busy : {"CAR", "VORNIX", "JARMUERT"}) {
+    SCOPED_TRACE(busy);
+    NewStore();
+    Provision();
+    const Tables before = AllTables();
+    ChildResult r;
+    {
+      StoreHolder holder(store->TablespaceFile(busy));
+      r = RunVelmora(kArgs);
+    }
+    EXPECT_EQ(Written(TitleLine() + u8"Kivétel:Időtúllépés történt!\r\n (" + busy + ")\n"), r.out);
+    EXPECT_EQ(0xFFFFFFFEu, r.exitCode);
+    EXPECT_EQ(before, AllTables());
+    ExpectCleanRunAsOnAFreshStore({}, {});
   }
 }
 

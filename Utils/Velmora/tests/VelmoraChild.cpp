@@ -11,31 +11,43 @@ std::string ProgramDir() {
   return dir.substr(0, dir.find_last_of('\\') + 1);
 }
 
-ChildResult RunVelmora(const std::string& args) {
+bool MakeChildPipe(HANDLE& readEnd, HANDLE& writeEnd, bool childWrites) {
   SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
-  HANDLE readEnd = nullptr;
-  HANDLE writeEnd = nullptr;
   if (!CreatePipe(&readEnd, &writeEnd, &sa, 0)) {
     ADD_FAILURE() << "CreatePipe: " << GetLastError();
-    return {};
+    return false;
   }
-  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+  SetHandleInformation(childWrites ? readEnd : writeEnd, HANDLE_FLAG_INHERIT, 0);
+  return true;
+}
 
+bool StartProgram(const std::string& exe, const std::string& args, HANDLE input, HANDLE output,
+                  PROCESS_INFORMATION& pi) {
   STARTUPINFOA si = {};
   si.cb = sizeof si;
   si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdInput = nullptr;
-  si.hStdOutput = writeEnd;
+  si.hStdInput = input;
+  si.hStdOutput = output;
   si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  const std::string path = ProgramDir() + exe;
+  std::string commandLine = "\"" + path + "\"" + (args.empty() ? "" : " " + args);
+  if (!CreateProcessA(path.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                      &si, &pi)) {
+    ADD_FAILURE() << "CreateProcessA " << commandLine << ": " << GetLastError();
+    return false;
+  }
+  return true;
+}
+
+ChildResult RunVelmora(const std::string& args) {
+  HANDLE readEnd = nullptr;
+  HANDLE writeEnd = nullptr;
+  if (!MakeChildPipe(readEnd, writeEnd, true)) return {};
   PROCESS_INFORMATION pi = {};
-  const std::string exe = ProgramDir() + "velmora.exe";
-  std::string commandLine = "\"" + exe + "\"" + (args.empty() ? "" : " " + args);
-  BOOL started = CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0,
-                                nullptr, nullptr, &si, &pi);
+  const bool started = StartProgram("velmora.exe", args, nullptr, writeEnd, pi);
   CloseHandle(writeEnd);
   ChildResult result;
   if (!started) {
-    ADD_FAILURE() << "CreateProcessA: " << GetLastError();
     CloseHandle(readEnd);
     return result;
   }

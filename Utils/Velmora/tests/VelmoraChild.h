@@ -16,6 +16,15 @@ struct ChildResult {
 std::string ProgramDir();
 ChildResult RunVelmora(const std::string& args);
 
+// A pipe whose child end (the write end when `childWrites`, else the read
+// end) alone is inherited; false, with a test failure, when none is made.
+bool MakeChildPipe(HANDLE& readEnd, HANDLE& writeEnd, bool childWrites);
+// Starts `exe` (beside the test program) with `args` on the given standard
+// input and output, standard error the test's; false, with a test failure,
+// when it cannot be started.
+bool StartProgram(const std::string& exe, const std::string& args, HANDLE input, HANDLE output,
+                  PROCESS_INFORMATION& pi);
+
 // The bytes the tool writes for a UTF-8 text: Windows-1250, and each line
 // feed written as "\r\n" by the runtime's text-mode standard output.
 std::string Written(const std::string& utf8);

@@ -101,24 +101,14 @@ class Faults {
 class StoreHolder {
  public:
   explicit StoreHolder(const std::string& file) {
-    SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
     HANDLE inRead = nullptr;
     HANDLE outWrite = nullptr;
-    CreatePipe(&inRead, &in_, &sa, 0);
-    CreatePipe(&out_, &outWrite, &sa, 0);
-    SetHandleInformation(in_, HANDLE_FLAG_INHERIT, 0);
-    SetHandleInformation(out_, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdInput = inRead;
-    si.hStdOutput = outWrite;
-    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    std::string command = "\"" + ProgramDir() + "VelmoraStoreHolder.exe\" \"" + file + "\"";
-    started_ = CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                              &si, &pi_) != 0;
+    if (!MakeChildPipe(inRead, in_, false)) return;
+    if (MakeChildPipe(out_, outWrite, true)) {
+      started_ = StartProgram("VelmoraStoreHolder.exe", "\"" + file + "\"", inRead, outWrite, pi_);
+      CloseHandle(outWrite);
+    }
     CloseHandle(inRead);
-    CloseHandle(outWrite);
     std::string said;
     char c = 0;
     DWORD got = 0;
@@ -126,16 +116,16 @@ class StoreHolder {
            ReadFile(out_, &c, 1, &got, nullptr) && got == 1) {
       said += c;
     }
-    EXPECT_EQ(0u, said.rfind("held", 0)) << command << ": " << said;
+    EXPECT_EQ(0u, said.rfind("held", 0)) << file << ": " << said;
   }
   ~StoreHolder() {
-    CloseHandle(in_);
+    if (in_) CloseHandle(in_);
     if (started_) {
       WaitForSingleObject(pi_.hProcess, INFINITE);
       CloseHandle(pi_.hProcess);
       CloseHandle(pi_.hThread);
     }
-    CloseHandle(out_);
+    if (out_) CloseHandle(out_);
   }
   StoreHolder(const StoreHolder&) = delete;
   StoreHolder& operator=(const StoreHolder&) = delete;

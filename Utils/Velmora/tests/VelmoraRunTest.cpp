@@ -633,23 +633,31 @@ TEST_F(VelmoraRunResultTest, ListedTablespacesThatDoNotOpen) {
 
 // Another process's write transaction on a tablespace file makes its open
 // wait and fail: that tablespace is reported, not taken for missing, and
-// nothing is written to the others.
-TEST_F(VelmoraRunResultTest, ABusyTablespaceEndsTheRunBeforeAnyWrite) {
-  for (const char* busy : {"CAR", "VORNIX", "JARMUERT"}) {
-    SCOPED_TRACE(busy);
-    NewStore();
-    Provision();
-    const Tables before = AllTables();
-    ChildResult r;
-    {
-      StoreHolder holder(store->TablespaceFile(busy));
-      r = RunVelmora(kArgs);
-    }
-    EXPECT_EQ(Written(TitleLine() + u8"Kivétel:Időtúllépés történt!\r\n (" + busy + ")\n"), r.out);
-    EXPECT_EQ(0xFFFFFFFEu, r.exitCode);
-    EXPECT_EQ(before, AllTables());
-    ExpectCleanRunAsOnAFreshStore({}, {});
+// nothing is written to the others. Each busy tablespace is a test of its
+// own: every run waits out the stand-in's busy timeout, and separate tests
+// let those waits run side by side.
+class VelmoraBusyTablespaceTest : public VelmoraRunResultTest,
+                                  public testing::WithParamInterface<const char*> {};
+
+TEST_P(VelmoraBusyTablespaceTest, EndsTheRunBeforeAnyWrite) {
+  const std::string busy = GetParam();
+  Provision();
+  const Tables before = AllTables();
+  ChildResult r;
+  {
+    StoreHolder holder(store->TablespaceFile(busy));
+    r = RunVelmora(kArgs);
   }
+  EXPECT_EQ(Written(TitleLine() + u8"Kivétel:Időtúllépés történt!\r\n (" + busy + ")\n"), r.out);
+  EXPECT_EQ(0xFFFFFFFEu, r.exitCode);
+  EXPECT_EQ(before, AllTables());
+  ExpectCleanRunAsOnAFreshStore({}, {});
 }
+
+INSTANTIATE_TEST_SUITE_P(Tablespaces, VelmoraBusyTablespaceTest,
+                         testing::Values("CAR", "VORNIX", "JARMUERT"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
 
 }  // namespace

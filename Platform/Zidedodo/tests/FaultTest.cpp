@@ -44,19 +44,7 @@ TEST_F(Faults, TheHandleThatTakesUpTheSettingCanFailItself) {
 }
 
 // Runs a process whose first call of the library is `call`; its answer.
-int FirstCallOfAProcess(const char* call) {
-  std::string command = std::string("ZidedodoFirstCall.exe ") + call;
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -2;
-  WaitForSingleObject(pi.hProcess, 60000);
-  DWORD code = 0;
-  GetExitCodeProcess(pi.hProcess, &code);
-  CloseHandle(pi.hProcess);
-  CloseHandle(pi.hThread);
-  return static_cast<int>(code);
-}
+int FirstCallOfAProcess(const char* call) { return RunProgram(std::string("ZidedodoFirstCall.exe ") + call); }
 
 TEST_F(Faults, TheFirstCallOfAProcessCanFail) {
   const struct { const char* call; const char* faults; int code; } cases[] = {

@@ -13,37 +13,7 @@ namespace {
 // Runs the provisioning program on the test's root; answers its exit code,
 // with what it wrote on standard error in `errors` when one is given.
 int Provision(const TestStore& store, const std::string& args, std::string* errors = nullptr) {
-  std::string command = "zidedodo-provision.exe --root \"" + zd::ToUtf8(store.Root()) + "\" " + args;
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  HANDLE errRead = nullptr, errWrite = nullptr;
-  if (errors) {
-    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
-    if (!CreatePipe(&errRead, &errWrite, &sa, 0)) return -1;
-    SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-    si.hStdError = errWrite;
-  }
-  PROCESS_INFORMATION pi{};
-  bool started = CreateProcessA(nullptr, &command[0], nullptr, nullptr, errors != nullptr, 0, nullptr, nullptr, &si,
-                                &pi) != 0;
-  if (errors) {
-    CloseHandle(errWrite);
-    errors->clear();
-    char buffer[512];
-    DWORD got = 0;
-    while (started && ReadFile(errRead, buffer, sizeof buffer, &got, nullptr) && got > 0) errors->append(buffer, got);
-    CloseHandle(errRead);
-  }
-  if (!started) return -1;
-  WaitForSingleObject(pi.hProcess, 60000);
-  DWORD code = 0;
-  GetExitCodeProcess(pi.hProcess, &code);
-  CloseHandle(pi.hProcess);
-  CloseHandle(pi.hThread);
-  return static_cast<int>(code);
+  return RunProgram("zidedodo-provision.exe --root \"" + zd::ToUtf8(store.Root()) + "\" " + args, errors);
 }
 
 std::string WriteFile(const TestStore& store, const std::string& name, const std::string& bytes) {

@@ -98,6 +98,39 @@ int Session::Login(const std::string& user, const std::string& password) {
 
 int Session::Open(int number, const char* name) { return ClientApi::Get().OpenDbExA(handle_, number, name, 0); }
 
+int RunProgram(std::string command, std::string* errors) {
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  HANDLE errRead = nullptr, errWrite = nullptr;
+  if (errors) {
+    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+    if (!CreatePipe(&errRead, &errWrite, &sa, 0)) return -1;
+    SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    si.hStdError = errWrite;
+  }
+  PROCESS_INFORMATION pi{};
+  bool started = CreateProcessA(nullptr, &command[0], nullptr, nullptr, errors != nullptr, 0, nullptr, nullptr, &si,
+                                &pi) != 0;
+  if (errors) {
+    CloseHandle(errWrite);
+    errors->clear();
+    char buffer[512];
+    DWORD got = 0;
+    while (started && ReadFile(errRead, buffer, sizeof buffer, &got, nullptr) && got > 0) errors->append(buffer, got);
+    CloseHandle(errRead);
+  }
+  if (!started) return -1;
+  WaitForSingleObject(pi.hProcess, 60000);
+  DWORD code = 0;
+  GetExitCodeProcess(pi.hProcess, &code);
+  CloseHandle(pi.hProcess);
+  CloseHandle(pi.hThread);
+  return static_cast<int>(code);
+}
+
 std::string TakeBlock(char* block, int length) {
   std::string out(block, static_cast<size_t>(length));
   EXPECT_EQ(0, ClientApi::Get().FreePtr(block));

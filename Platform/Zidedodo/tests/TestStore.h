@@ -51,6 +51,11 @@ class Session {
   int handle_ = 10014;
 };
 
+// Runs a command line (a program of the test's directory and its
+// arguments) and answers the exit code, -1 when it cannot be started; what
+// the program writes on standard error goes to `errors` when one is given.
+int RunProgram(std::string command, std::string* errors = nullptr);
+
 // Copies a block of the library and releases it.
 std::string TakeBlock(char* block, int length);
 

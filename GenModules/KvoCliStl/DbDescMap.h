@@ -124,9 +124,10 @@ class DbDescMap {
   // The client's answer for the dictionary of dbNumber; 0 when it was
   // stored under `name`.
   int FetchDescription(int dbNumber, const char* name);
-  // One tablespace that SYSDB lists, opened as OpenTablespaceById opens it;
-  // every failure raises.
-  void OpenListed(const char* name, int dbNumber);
+  // Loads the description of a tablespace, opening it first when the
+  // library gives none yet (already open is fine): 0, or the client's code
+  // of the refused open (`openRefused` set) or of the description after it.
+  int OpenAndDescribe(const char* name, int dbNumber, unsigned char openMode, bool& openRefused);
   // The version of a freshly filled description from the "tablespace" table
   // of `catalog`; failures are reported on standard output.
   static void ReadVersion(DbDesc& desc, DbDesc& catalog, const char* name);

@@ -37,6 +37,12 @@ bool ListTablespaces(const DbDesc& sysdbDesc, std::vector<std::pair<std::string,
   return true;
 }
 
+// The client's refusal of a tablespace, with its name.
+DbDescError OpenError(int rc, const char* name, int line) {
+  return DbDescError(rc, KvoExceptLocation(kModule, "NULL", line),
+                     StrVector() << (name != nullptr ? name : ""));
+}
+
 }  // namespace
 
 bool DbDescMap::OpenAll(bool /*flag*/) {
@@ -50,7 +56,10 @@ bool DbDescMap::OpenAll(bool /*flag*/) {
   for (const auto& row : rows) {
     const std::string name = KvoUtils::ToUpper(row.first);
     try {
-      OpenListed(name.c_str(), row.second);
+      bool openRefused = false;
+      if (const int rc = OpenAndDescribe(name.c_str(), row.second, 0, openRefused)) {
+        openFailures_[name] = std::make_exception_ptr(OpenError(rc, name.c_str(), __LINE__));
+      }
     } catch (const DbDescError& e) {
       // A client function that is missing is no failure of this tablespace.
       if (e.GetCode() == 10038) throw;
@@ -66,15 +75,6 @@ bool DbDescMap::OpenAll(bool /*flag*/) {
 std::exception_ptr DbDescMap::GetOpenFailure(const std::string& name) const {
   const auto it = openFailures_.find(KvoUtils::ToUpper(name));
   return it == openFailures_.end() ? nullptr : it->second;
-}
-
-void DbDescMap::OpenListed(const char* name, int dbNumber) {
-  if (FetchDescription(dbNumber, name) == 0) return;
-  int rc = Need<Fn::OpenDbExA>(kModule, __LINE__)(handle_, dbNumber, name, 0);
-  if (rc == 0 || rc == 10020) rc = FetchDescription(dbNumber, name);
-  if (rc != 0) {
-    throw DbDescError(rc, KvoExceptLocation(kModule, "NULL", __LINE__), StrVector() << name);
-  }
 }
 
 bool DbDescMap::OpenTablespace(const char* name, int dbNumber, unsigned char openMode,
@@ -98,15 +98,23 @@ bool DbDescMap::OpenTablespace(const char* name, int dbNumber, unsigned char ope
 
 bool DbDescMap::OpenTablespaceById(const char* name, int dbNumber, unsigned char openMode,
                                    bool quiet) {
-  if (LoadDescription(dbNumber, name)) return true;
+  bool openRefused = false;
+  const int rc = OpenAndDescribe(name, dbNumber, openMode, openRefused);
+  if (rc != 0 && openRefused && !quiet) throw OpenError(rc, name, __LINE__);
+  return rc == 0;
+}
+
+int DbDescMap::OpenAndDescribe(const char* name, int dbNumber, unsigned char openMode,
+                               bool& openRefused) {
+  openRefused = false;
+  if (FetchDescription(dbNumber, name) == 0) return 0;
   const int rc =
       Need<Fn::OpenDbExA>(kModule, __LINE__)(handle_, dbNumber, name, openMode);
   if (rc != 0 && rc != 10020) {
-    if (quiet) return false;
-    throw DbDescError(rc, KvoExceptLocation(kModule, "NULL", __LINE__),
-                      StrVector() << (name != nullptr ? name : ""));
+    openRefused = true;
+    return rc;
   }
-  return LoadDescription(dbNumber, name);
+  return FetchDescription(dbNumber, name);
 }
 
 bool DbDescMap::LoadDescription(int dbNumber, const char* name) {

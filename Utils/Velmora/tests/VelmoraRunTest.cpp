@@ -96,6 +96,13 @@ class Faults {
   ~Faults() { SetEnvironmentVariableA("ZIDEDODO_FAULTS", nullptr); }
 };
 
+// velmora run with ZIDEDODO_FAULTS set for that run only, not for the checks
+// after it.
+ChildResult RunWithFaults(const char* faults, const std::string& args = kArgs) {
+  Faults set(faults);
+  return RunVelmora(args);
+}
+
 // VelmoraStoreHolder holding a write transaction on one tablespace file
 // while it lives.
 class StoreHolder {
@@ -460,10 +467,7 @@ TEST_F(VelmoraRunResultTest, RunsThatChangeNothing) {
     SCOPED_TRACE(c.name);
     NewStore(c.skip);
     Provision(c.skip, c.autodataExtra);
-    const ChildResult r = [&] {
-      Faults faults(c.faults);  // for the run only, not for the checks after it
-      return RunVelmora(c.args);
-    }();
+    const ChildResult r = RunWithFaults(c.faults, c.args);
     EXPECT_EQ(Written(TitleLine() + c.output), r.out);
     EXPECT_EQ(c.exitCode, r.exitCode);
     auto provisioned = [&](const char* name) {
@@ -555,11 +559,7 @@ TEST_F(VelmoraRunResultTest, TablesWithoutAUniqueKey) {
     NewStore();
     Provision({}, "", c.scripts);
     const Tables before = AllTables();
-    ChildResult r;
-    {
-      Faults faults(c.faults);
-      r = RunVelmora(kArgs);
-    }
+    const ChildResult r = RunWithFaults(c.faults);
     EXPECT_EQ(Written(TitleLine() + c.output), r.out);
     EXPECT_EQ(c.exitCode, r.exitCode);
     EXPECT_EQ(c.codes, Vehicles());
@@ -619,11 +619,7 @@ TEST_F(VelmoraRunResultTest, ListedTablespacesThatDoNotOpen) {
     NewStore({}, c.catalog);
     Provision(c.skip);
     const Tables before = AllTables();
-    ChildResult r;
-    {
-      Faults faults(c.faults);
-      r = RunVelmora(kArgs);
-    }
+    const ChildResult r = RunWithFaults(c.faults);
     EXPECT_EQ(Written(TitleLine() + c.output), r.out);
     EXPECT_EQ(0xFFFFFFFEu, r.exitCode);
     EXPECT_EQ(before, AllTables());

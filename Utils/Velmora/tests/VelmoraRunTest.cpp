@@ -31,6 +31,12 @@ std::string Args(const std::string& user, const std::string& password, const std
 }
 const std::string kArgs = Args("alice", "secret", "torvex");
 
+// SYSDB's SQL catalog, its tables without a row.
+const char kEmptyCatalog[] =
+    "CREATE TABLE tables(id INTEGER, tableid INTEGER, tabname CHAR(33));\n"
+    "CREATE TABLE fields(tableid INTEGER, fldname CHAR(33), sqltype INTEGER,"
+    " length SMALLINT, precision SMALLINT);\n";
+
 // SYSDB beside the store's own user table: the data-file aliases, an empty
 // SQL catalog (unless `catalog` gives one) and the list of tablespaces,
 // without those named in `unlisted`.
@@ -46,11 +52,7 @@ std::string SysdbExtra(const std::vector<std::string>& unlisted, const std::stri
     listed += (listed.empty() ? "INSERT INTO TABLESPACE VALUES " : ", ") + std::string(row[1]);
   }
   return "CREATE TABLE fileblobs(fb_alias CHAR(33) UNIQUE, fb_id INTEGER);\n" +
-         (catalog.empty()
-              ? std::string("CREATE TABLE tables(id INTEGER, tableid INTEGER, tabname CHAR(33));\n"
-                            "CREATE TABLE fields(tableid INTEGER, fldname CHAR(33), sqltype INTEGER,"
-                            " length SMALLINT, precision SMALLINT);\n")
-              : catalog) +
+         (catalog.empty() ? std::string(kEmptyCatalog) : catalog) +
          (listed.empty() ? "" : listed + ";\n");
 }
 
@@ -584,10 +586,7 @@ struct ClosedCase {
 
 TEST_F(VelmoraRunResultTest, ListedTablespacesThatDoNotOpen) {
   const std::string timeout = u8"Kivétel:Időtúllépés történt!\r\n (";
-  const std::string catalog =
-      "CREATE TABLE tables(id INTEGER, tableid INTEGER, tabname CHAR(33));\n"
-      "CREATE TABLE fields(tableid INTEGER, fldname CHAR(33), sqltype INTEGER,"
-      " length SMALLINT, precision SMALLINT);\n";
+  const std::string catalog = kEmptyCatalog;
   const std::string jarmuErtRows =
       "INSERT INTO tables VALUES (6, 1, 'TIPUS');\n"
       "INSERT INTO fields(tableid, fldname, sqltype, length) VALUES (1, 'TCODE', 4, 4);\n";

@@ -6,19 +6,7 @@ using namespace zdtest;
 
 namespace {
 
-class Admin : public ShopTest {
- protected:
-  // A script file in the test's root; its path.
-  std::string Script(const std::string& name, const std::string& sql) {
-    std::string path = zd::ToUtf8(store.Root()) + "\\" + name;
-    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    EXPECT_NE(INVALID_HANDLE_VALUE, f);
-    DWORD written = 0;
-    WriteFile(f, sql.data(), static_cast<DWORD>(sql.size()), &written, nullptr);
-    CloseHandle(f);
-    return path;
-  }
-};
+class Admin : public ShopTest {};
 
 TEST_F(Admin, ServiceNamesOfTheBoundServer) {
   Session admin;
@@ -36,7 +24,7 @@ TEST_F(Admin, ServiceNamesOfTheBoundServer) {
 }
 
 TEST_F(Admin, CreateDatabaseRunsAScriptIntoANewService) {
-  std::string path = Script("made.sql", "CREATE TABLE Made(id INTEGER PRIMARY KEY, name CHAR(8));");
+  std::string path = store.AddFile("made.sql", "CREATE TABLE Made(id INTEGER PRIMARY KEY, name CHAR(8));");
   Session admin;
   EXPECT_EQ(10015, api.CreateDatabase(admin.handle(), "MADE", "TS", path.c_str()));  // not bound to a server
   ASSERT_EQ(0, api.Connect(admin.handle(), "srv"));
@@ -74,7 +62,7 @@ TEST_F(Admin, ChangesToTheServiceNeedALogin) {
   // A handle that is only bound makes new tablespaces, as the system's own
   // administration does, but changes none that exists: no user of its own.
   const std::string sysdb = ReadFileBytes(store.TablespacePath("SYSDB"));
-  const std::string addUser = Script("user.sql", "INSERT INTO dbuser(NAME, PSW, enabled, userid) VALUES('X', 'Y', char(1), 9);");
+  const std::string addUser = store.AddFile("user.sql", "INSERT INTO dbuser(NAME, PSW, enabled, userid) VALUES('X', 'Y', char(1), 9);");
   EXPECT_EQ(10066, api.CreateDatabase(bound.handle(), "SVC", "SYSDB", addUser.c_str()));
   EXPECT_EQ(10066, api.CreateDatabase(bound.handle(), "svc", "sysdb", addUser.c_str()));
   EXPECT_EQ(sysdb, ReadFileBytes(store.TablespacePath("SYSDB")));
@@ -82,7 +70,7 @@ TEST_F(Admin, ChangesToTheServiceNeedALogin) {
   ASSERT_EQ(0, api.CreateDatabase(bound.handle(), "OTHER", "EMPTY", ""));
 
   // A login to the service may run a script into one of its tablespaces.
-  const std::string addItem = Script("item.sql", "INSERT INTO Item(code, qty) VALUES('S', 1);");
+  const std::string addItem = store.AddFile("item.sql", "INSERT INTO Item(code, qty) VALUES('S', 1);");
   ASSERT_EQ(0, api.CreateDatabase(s.handle(), "SVC", "SHOP", addItem.c_str()));
   int count = 0;
   ASSERT_EQ(0, api.GetCount(s.handle(), kShop, kItem, &count));

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 using namespace zdtest;
 
 namespace {
@@ -16,10 +14,9 @@ int Provision(const TestStore& store, const std::string& args, std::string* erro
   return RunProgram("zidedodo-provision.exe --root \"" + zd::ToUtf8(store.Root()) + "\" " + args, errors);
 }
 
+// A file in the test's root, its path quoted for a command line.
 std::string WriteFile(const TestStore& store, const std::string& name, const std::string& bytes) {
-  std::string path = zd::ToUtf8(store.Root()) + "\\" + name;
-  std::ofstream(path, std::ios::binary) << bytes;
-  return "\"" + path + "\"";
+  return "\"" + store.AddFile(name, bytes) + "\"";
 }
 
 TEST(Provisioning, SetsUpAServiceThatTheLibraryServes) {

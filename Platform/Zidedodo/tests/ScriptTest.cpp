@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 using namespace zdtest;
 
 namespace {
@@ -26,8 +24,7 @@ class Scripts : public ::testing::Test {
 
   // Runs `sql` as the script of a new tablespace NAME of SVC; the call's answer.
   int Create(const std::string& name, const std::string& sql) {
-    std::string path = zd::ToUtf8(store_.Root()) + "\\" + name + ".sql";
-    std::ofstream(path, std::ios::binary) << sql;
+    const std::string path = store_.AddFile(name + ".sql", sql);
     const ClientApi& api = ClientApi::Get();
     int handle = 10014;
     if (api.CreateDbHandler(&handle)) return -1;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 
 namespace zdtest {
 
@@ -73,6 +74,15 @@ void TestStore::StoreDataBlob(int file, int mode, int id, const std::string& dat
 }
 
 std::wstring TestStore::TablespacePath(const std::string& name) const { return zd::TablespaceFile(serviceDir_, name); }
+
+std::string TestStore::AddFile(const std::string& name, const std::string& bytes) const {
+  const std::string path = zd::ToUtf8(root_) + "\\" + name;
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+  out.close();
+  EXPECT_TRUE(out.good()) << path;
+  return path;
+}
 
 std::string LoginBlock(const std::string& user, const std::string& password, const std::string& server,
                        const std::string& service) {

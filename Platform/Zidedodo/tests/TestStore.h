@@ -25,6 +25,8 @@ class TestStore {
   void SetCounter(const std::string& name, long long next);
   void StoreDataBlob(int file, int mode, int id, const std::string& data);
   std::wstring TablespacePath(const std::string& name) const;
+  // Writes a file of the given bytes into the root; its path (UTF-8).
+  std::string AddFile(const std::string& name, const std::string& bytes) const;
   const std::wstring& ServiceDir() const { return serviceDir_; }
   const std::wstring& Root() const { return root_; }
 

@@ -40,7 +40,8 @@ SYSTEMTIME ZoneRule(WORD month, WORD weekday, WORD week, WORD hour) {
 
 ScopedZone::ScopedZone(const TIME_ZONE_INFORMATION& zone)
     : previousReader_(SetTimeZoneReader(&ReadTestZone)),
-      previousInfo_(GetTimeZoneInfo()) {
+      previousInfo_(GetTimeZoneInfo()),
+      previousZone_(g_zone) {
   g_zone = zone;
   GetTimeZoneInfo() = KvoTimeZoneInfo();
 }
@@ -48,6 +49,7 @@ ScopedZone::ScopedZone(const TIME_ZONE_INFORMATION& zone)
 ScopedZone::~ScopedZone() {
   SetTimeZoneReader(previousReader_);
   GetTimeZoneInfo() = previousInfo_;
+  g_zone = previousZone_;
 }
 
 TIME_ZONE_INFORMATION ScopedZone::CentralEurope() {

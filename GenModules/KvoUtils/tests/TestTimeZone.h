@@ -26,7 +26,8 @@ SYSTEMTIME ZoneRule(WORD month, WORD weekday, WORD week, WORD hour);
 
 // Makes the date-time module see a Windows zone of its own for the scope:
 // the zone reader answers `zone`, and the module's zone record is filled
-// anew from it by the next date-time made. Restores both afterwards.
+// anew from it by the next date-time made. Restores both afterwards, and
+// the zone that an enclosing ScopedZone gave.
 class ScopedZone {
  public:
   explicit ScopedZone(const TIME_ZONE_INFORMATION& zone);
@@ -47,6 +48,7 @@ class ScopedZone {
  private:
   TimeZoneReader previousReader_;
   KvoTimeZoneInfo previousInfo_;
+  TIME_ZONE_INFORMATION previousZone_;
 };
 
 }  // namespace kvoDate

@@ -54,72 +54,48 @@ class KvoDateTimeTest : public ::testing::Test {
   ScopedRuntimeZone runtimeZone_{"GMT0"};
 };
 
+// Local time on either side of UTC and in either hemisphere: stored as UTC,
+// and read back as local time both from itself and from the UTC value.
 TEST_F(KvoDateTimeTest, LocalTimeIsStoredAsUtc) {
-  const struct {
-    short y, mo, d, h, mi, s;
-    long long utc;
-  } cases[] = {
-      {2024, 7, 1, 12, 0, 0, 20240701100000LL},
-      {2024, 1, 15, 12, 0, 0, 20240115110000LL},
-      {2024, 1, 1, 0, 30, 0, 20231231233000LL},
-      {2024, 3, 31, 3, 1, 0, 20240331010100LL},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.utc);
-    const KvoDateTime local(c.y, c.mo, c.d, c.h, c.mi, c.s, true);
-    EXPECT_EQ(c.utc, Utc(local));
-    short y, mo, d, h, mi, s;
-    EXPECT_TRUE(local.GetParts(y, mo, d, h, mi, s, true));
-    EXPECT_EQ(c.y, y);
-    EXPECT_EQ(c.mo, mo);
-    EXPECT_EQ(c.d, d);
-    EXPECT_EQ(c.h, h);
-    EXPECT_EQ(c.mi, mi);
-    EXPECT_EQ(c.s, s);
-
-    KvoDateTime set;
-    EXPECT_TRUE(set.SetDateTime(c.y, c.mo, c.d, c.h, c.mi, c.s, true));
-    EXPECT_EQ(c.utc, Utc(set));
-  }
-}
-
-TEST_F(KvoDateTimeTest, ZoneWithoutDaylightRules) {
-  ScopedZone fixed(ScopedZone::Fixed(300));
-  const KvoDateTime local(2024, 7, 1, 12, 0, 0, true);
-  EXPECT_EQ(20240701170000LL, Utc(local));
-  EXPECT_EQ(12, local.GetHour(true));
-  EXPECT_EQ(17, local.GetHour(false));
-}
-
-TEST_F(KvoDateTimeTest, LocalTimeOnEitherSideOfUtcAndInEitherHemisphere) {
+  const TIME_ZONE_INFORMATION central = ScopedZone::CentralEurope();
   const struct {
     const char* name;
     TIME_ZONE_INFORMATION zone;
-    short y, mo, d, h, mi;
+    short y, mo, d, h, mi, s;
     long long utc;
   } cases[] = {
-      {"south", ScopedZone::Southern(), 2024, 1, 15, 12, 0, 20240115010000LL},
-      {"south", ScopedZone::Southern(), 2024, 12, 20, 12, 0, 20241220010000LL},
-      {"south", ScopedZone::Southern(), 2024, 7, 1, 12, 0, 20240701020000LL},
-      {"west", ScopedZone::Western(), 2024, 3, 9, 23, 0, 20240310040000LL},
-      {"west", ScopedZone::Western(), 2024, 11, 2, 22, 0, 20241103020000LL},
-      {"central", ScopedZone::CentralEurope(), 2024, 10, 27, 3, 30,
-       20241027023000LL},
+      {"central", central, 2024, 7, 1, 12, 0, 0, 20240701100000LL},
+      {"central", central, 2024, 1, 15, 12, 0, 0, 20240115110000LL},
+      {"central", central, 2024, 1, 1, 0, 30, 0, 20231231233000LL},
+      {"central", central, 2024, 3, 31, 3, 1, 0, 20240331010100LL},
+      {"central", central, 2024, 10, 27, 3, 30, 0, 20241027023000LL},
+      {"south", ScopedZone::Southern(), 2024, 1, 15, 12, 0, 0, 20240115010000LL},
+      {"south", ScopedZone::Southern(), 2024, 12, 20, 12, 0, 0, 20241220010000LL},
+      {"south", ScopedZone::Southern(), 2024, 7, 1, 12, 0, 0, 20240701020000LL},
+      {"west", ScopedZone::Western(), 2024, 3, 9, 23, 0, 0, 20240310040000LL},
+      {"west", ScopedZone::Western(), 2024, 11, 2, 22, 0, 0, 20241103020000LL},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.utc));
     ScopedZone zone(c.zone);
-    const KvoDateTime local(c.y, c.mo, c.d, c.h, c.mi, 0, true);
+    const KvoDateTime local(c.y, c.mo, c.d, c.h, c.mi, c.s, true);
     EXPECT_EQ(c.utc, Utc(local));
     KvoDateTime utc;
     ASSERT_TRUE(utc.SetDouble(static_cast<double>(c.utc), false, false));
-    short y, mo, d, h, mi, s;
-    EXPECT_TRUE(utc.GetParts(y, mo, d, h, mi, s, true));
-    EXPECT_EQ(c.y, y);
-    EXPECT_EQ(c.mo, mo);
-    EXPECT_EQ(c.d, d);
-    EXPECT_EQ(c.h, h);
-    EXPECT_EQ(c.mi, mi);
+    for (const KvoDateTime* value : {&local, static_cast<const KvoDateTime*>(&utc)}) {
+      short y, mo, d, h, mi, s;
+      EXPECT_TRUE(value->GetParts(y, mo, d, h, mi, s, true));
+      EXPECT_EQ(c.y, y);
+      EXPECT_EQ(c.mo, mo);
+      EXPECT_EQ(c.d, d);
+      EXPECT_EQ(c.h, h);
+      EXPECT_EQ(c.mi, mi);
+      EXPECT_EQ(c.s, s);
+    }
+
+    KvoDateTime set;
+    EXPECT_TRUE(set.SetDateTime(c.y, c.mo, c.d, c.h, c.mi, c.s, true));
+    EXPECT_EQ(c.utc, Utc(set));
   }
   // The hour repeated at the end of daylight time: both instants read as
   // 02:30; 02:30 local is taken as the first of them.
@@ -128,6 +104,14 @@ TEST_F(KvoDateTimeTest, LocalTimeOnEitherSideOfUtcAndInEitherHemisphere) {
   EXPECT_EQ(30, repeated.GetMinute(true));
   const KvoDateTime first(2024, 10, 27, 2, 30, 0, true);
   EXPECT_EQ(20241027003000LL, Utc(first));
+}
+
+TEST_F(KvoDateTimeTest, ZoneWithoutDaylightRules) {
+  ScopedZone fixed(ScopedZone::Fixed(300));
+  const KvoDateTime local(2024, 7, 1, 12, 0, 0, true);
+  EXPECT_EQ(20240701170000LL, Utc(local));
+  EXPECT_EQ(12, local.GetHour(true));
+  EXPECT_EQ(17, local.GetHour(false));
 }
 
 TEST_F(KvoDateTimeTest, ConstructionErrors) {

@@ -216,17 +216,17 @@ class VelmoraRunTest : public testing::Test {
   }
 
   // A clean run on the store as a run left it gives the tables that a clean
-  // first run gives on a fresh store provisioned the same way. Counter draws
-  // are no part of a transaction: the Vornix ids start again where a fresh
-  // store starts them.
-  void ExpectCleanRunAsOnAFreshStore(const std::vector<std::string>& skip,
-                                     const std::map<std::string, std::string>& scripts) {
+  // first run gives on a fresh store provisioned the same way (the demo's
+  // scripts, but those that `scripts` gives). Counter draws are no part of
+  // a transaction: the Vornix ids start again where a fresh store starts
+  // them.
+  void ExpectCleanRunAsOnAFreshStore(const std::map<std::string, std::string>& scripts = {}) {
     store->SetCounter("VORNIX_Vornix_NextID", 1);
     const ChildResult again = RunVelmora(kArgs);
     EXPECT_EQ(0u, again.exitCode) << again.out;
     const Tables repaired = AllTables();
     NewStore();
-    Provision(skip, "", scripts);
+    Provision({}, "", scripts);
     const ChildResult fresh = RunVelmora(kArgs);
     EXPECT_EQ(0u, fresh.exitCode) << fresh.out;
     EXPECT_EQ(fresh.out, again.out);
@@ -568,7 +568,7 @@ TEST_F(VelmoraRunResultTest, TablesWithoutAUniqueKey) {
     if (c.exitCode != 0) {
       EXPECT_EQ(before, AllTables());
     }
-    ExpectCleanRunAsOnAFreshStore({}, c.scripts);
+    ExpectCleanRunAsOnAFreshStore(c.scripts);
   }
 }
 
@@ -622,7 +622,7 @@ TEST_F(VelmoraRunResultTest, ListedTablespacesThatDoNotOpen) {
     EXPECT_EQ(Written(TitleLine() + c.output), r.out);
     EXPECT_EQ(0xFFFFFFFEu, r.exitCode);
     EXPECT_EQ(before, AllTables());
-    if (c.transient) ExpectCleanRunAsOnAFreshStore({}, {});
+    if (c.transient) ExpectCleanRunAsOnAFreshStore();
   }
 }
 
@@ -646,7 +646,7 @@ TEST_P(VelmoraBusyTablespaceTest, EndsTheRunBeforeAnyWrite) {
   EXPECT_EQ(Written(TitleLine() + u8"Kivétel:Időtúllépés történt!\r\n (" + busy + ")\n"), r.out);
   EXPECT_EQ(0xFFFFFFFEu, r.exitCode);
   EXPECT_EQ(before, AllTables());
-  ExpectCleanRunAsOnAFreshStore({}, {});
+  ExpectCleanRunAsOnAFreshStore();
 }
 
 INSTANTIATE_TEST_SUITE_P(Tablespaces, VelmoraBusyTablespaceTest,

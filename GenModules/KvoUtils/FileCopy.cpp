@@ -51,20 +51,13 @@ std::string CheckedSource(const std::string& source, const std::string& director
   return s;
 }
 
-// Where a tree operation puts one entry: the target directory, or in a
-// recursive operation the entry's directory mapped from the source to the
-// target, and the entry's name (with the new extension when given).
+// The directory a tree operation puts one entry in: the target directory,
+// or in a recursive operation the entry's directory mapped from the source
+// to the target.
 std::string TreeDirectoryOf(const FileInfo& entry, const std::string& sourceDirectory,
                             const std::string& target, bool recursive) {
   if (!recursive) return target;
   return MapDirectory(sourceDirectory, target, DirectoryOf(entry.fullPath, true, false), false);
-}
-
-std::string TreePathIn(const std::string& directory, const FileInfo& entry,
-                       const std::string& newExtension) {
-  std::string path = directory + FileNameOf(entry.fullPath);
-  if (!newExtension.empty()) path = ChangeExtension(path, newExtension);
-  return path;
 }
 
 // Copies or moves the files of a tree; see CopyFilesTree.
@@ -79,9 +72,8 @@ bool TransferTree(const std::string& sourceDirectory, const std::string& targetD
   // an existing one, each looked for where it would land.
   if (mode == OverwriteRefuse) {
     for (const FileInfo& entry : entries) {
-      const std::string path =
-          TreePathIn(TreeDirectoryOf(entry, sourceDirectory, target, recursive), entry,
-                     newExtension);
+      const std::string path = TargetIn(
+          TreeDirectoryOf(entry, sourceDirectory, target, recursive), entry.fullPath, newExtension);
       if (FileExists(path, false)) KvoFileErrors::ThrowFile(704, path);
     }
   }
@@ -90,7 +82,7 @@ bool TransferTree(const std::string& sourceDirectory, const std::string& targetD
   for (const FileInfo& entry : entries) {
     const std::string directory = TreeDirectoryOf(entry, sourceDirectory, target, recursive);
     if (recursive && !MakeDirectoryTree(directory, true)) result = false;
-    const std::string path = TreePathIn(directory, entry, newExtension);
+    const std::string path = TargetIn(directory, entry.fullPath, newExtension);
     if (FileExists(path, false)) {
       if (!Replaces(mode)) continue;
       if (!DeleteFileAt(path, mode == OverwriteReplaceReadOnly, false)) continue;

@@ -7,12 +7,17 @@
 # in full before the program's exit, lists at least one test and no failure;
 # otherwise every failed test is named and the run fails.
 #
-# Wine 8.0's own loader process now and then dies of SIGSEGV (status 139)
-# while a program exits. A Windows program cannot end that way (a crash
-# inside it ends with its exception code), so when the status is 139 and the
-# result file is complete with every test passed, the program had finished
-# with its own result: it is run again, up to ATTEMPTS runs in all, and said
-# so on stderr. A 139 without a complete result file fails at once.
+# Wine 8.0's own loader process dies of SIGSEGV (status 139) when a program
+# ends while Wine is still starting another thread of it: the signal that
+# ends that thread comes before the thread can take signals. GoogleTest
+# starts such a thread (the watcher of its thread-local values) early in a
+# run, and on a busy machine its start can take longer than a short program;
+# one process per program, not per test, makes that rare. A Windows program
+# cannot end with 139 (a crash inside it ends with its exception code), so
+# when the status is 139 and the result file is complete with every test
+# passed, the program had finished with its own result: it is run again, up
+# to ATTEMPTS runs in all, and said so on stderr. A 139 without a complete
+# result file fails at once.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(var WINE_RUN PREFIX PROGRAM RESULT)

@@ -24,12 +24,13 @@ run_wine() {
     WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" wine "$@"
 }
 
-# Wine 8.0's own loader process now and then dies of SIGSEGV (status 139)
-# while a program exits, after the program has done all its work; it happens
-# when many programs start at once. A Windows program cannot end that way (a
-# crash inside it ends with its exception code), so such a run is repeated
-# once, and said so on stderr. With --once the status is passed on as it is,
-# for a caller that judges it by the program's own result (the test runner).
+# Wine 8.0's own loader process dies of SIGSEGV (status 139) when a program
+# exits while Wine is still starting another thread of it, after the program
+# has done all its work; it happens on a busy machine. A Windows program
+# cannot end that way (a crash inside it ends with its exception code), so
+# such a run is repeated once, and said so on stderr. With --once the status
+# is passed on as it is, for a caller that judges it by the program's own
+# result (the test runner).
 status=0
 run_wine "$@" || status=$?
 if [ "$status" -eq 139 ] && [ -z "$once" ]; then

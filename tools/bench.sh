@@ -106,7 +106,7 @@ passlog="$work/pass.log"
 exe="$work/bin/velmora.exe"
 pass_start=$(now)
 set +e
-$VELMORA_WINE "$exe" -setorvex -usrszerviz -pswjelszo -apptorvex </dev/null |
+{ $VELMORA_WINE "$exe" -setorvex -usrszerviz -pswjelszo -apptorvex </dev/null; echo $? >"$work/pass.status"; } |
   python3 "$bench/stamp.py" >"$passlog" &
 pipeline=$!
 # The pass's peak memory: the high-water mark of its resident set, read
@@ -117,7 +117,7 @@ while kill -0 "$pipeline" 2>/dev/null; do
   if [ -z "$pid" ]; then
     for p in $(pgrep -f 'velmora\.exe' 2>/dev/null); do
       # Wine shows the program's Linux path as the process's first argument.
-      if [ "$(tr '\0' '\n' <"/proc/$p/cmdline" 2>/dev/null | head -1)" = "$exe" ]; then pid=$p; break; fi
+      if [ "$( { tr '\0' '\n' <"/proc/$p/cmdline"; } 2>/dev/null | head -1)" = "$exe" ]; then pid=$p; break; fi
     done
   fi
   if [ -n "$pid" ]; then
@@ -127,14 +127,14 @@ while kill -0 "$pipeline" 2>/dev/null; do
   sleep 0.2
 done
 wait "$pipeline"
-status=${PIPESTATUS[0]}
+status=$(cat "$work/pass.status" 2>/dev/null || echo none)
 set -e
 pass_end=$(now)
 pass_time=$(elapsed "$pass_start" "$pass_end")
 echo "  ${pass_time} s"
-if ! grep -q "Model tábla" "$passlog" || grep -q "Kivétel" "$passlog"; then
-  cat "$passlog" >&2
-  echo "bench: the data pass failed" >&2
+if [ "$status" != 0 ] || ! grep -q "Model tábla" "$passlog"; then
+  cut -f2- "$passlog" >&2
+  echo "bench: the data pass failed (exit code $status)" >&2
   exit 2
 fi
 
@@ -167,7 +167,7 @@ for f in $(cd "$svc" && ls *.sqlite) service.state; do
     echo "  $f: identical ($(grep -vc '^-- ' "$work/pass-$f.dump") rows)"
   else
     echo "  $f DIFFERS (pass <, SQL >):"
-    diff "$work/pass-$f.dump" "$work/sql-$f.dump" | head -20 | sed 's/^/    /'
+    { diff "$work/pass-$f.dump" "$work/sql-$f.dump" || true; } | head -20 | sed 's/^/    /' || true
     differ=1
   fi
 done

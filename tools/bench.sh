@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The volume benchmark of the data pass:
-#   tools/bench.sh [SCALE] [--provision-only]
+#   tools/bench.sh [SCALE] [--provision-only | --smoke]
 # SCALE: 1 by default; 0.1 is a tenth of the set, 10 ten times it.
 # Generates a fixed data set on the demo's schema (tools/bench/generate.py:
 # at scale 1 204 makers, 5,050 types, 50,000 models, 241,491 data items with
@@ -14,7 +14,9 @@
 # (from the times at which its output arrives) and its peak memory.
 # Everything lives under build/mingw/bench/SCALE. It is a benchmark, not a
 # test: the figures depend on the machine. With --provision-only it stops
-# after the provisioning figures.
+# after the provisioning figures. With --smoke (the test suite's quick run at
+# a tiny scale) it neither builds nor starts a wineserver (the caller has
+# done both) and works in build/mingw/bench/smoke-SCALE.
 set -euo pipefail
 # The whole script is read before it runs (one block), so that editing it
 # does not disturb a run in progress.
@@ -22,17 +24,21 @@ set -euo pipefail
 source "$(dirname "$0")/env.sh"
 scale="${1:-1}"
 only="${2:-}"
+smoke=""
+if [ "$only" = --smoke ]; then smoke=1; only=""; fi
 if ! [[ "$scale" =~ ^[0-9]+(\.[0-9]+)?$ ]] || { [ -n "$only" ] && [ "$only" != --provision-only ]; }; then
-  echo "usage: tools/bench.sh [SCALE] [--provision-only]" >&2
+  echo "usage: tools/bench.sh [SCALE] [--provision-only | --smoke]" >&2
   exit 1
 fi
-bash "$VELMORA_ROOT/tools/bootstrap.sh" bench
-velmora_build >&2
-velmora_wine_up
+if [ -z "$smoke" ]; then
+  bash "$VELMORA_ROOT/tools/bootstrap.sh"
+  velmora_build >&2
+  velmora_wine_up
+fi
 
 bench="$VELMORA_ROOT/tools/bench"
 demo="$VELMORA_ROOT/Utils/Velmora/demo"
-work="$VELMORA_BUILD/bench/$scale"
+work="$VELMORA_BUILD/bench/${smoke:+smoke-}$scale"
 gen="$work/set"
 store="$work/store"          # provisioned, then completed by velmora.exe
 sqlcopy="$work/sqlcopy"      # identical copy, completed by the SQL script

@@ -59,6 +59,10 @@ int RunScript(const std::wstring& file, const std::string& name, const std::stri
     return r;
   }
   if (int r = Exec(db.get(), "PRAGMA journal_mode = DELETE")) return Failed(db.get(), r, why);
+  // A large script is one transaction: its pages stay in memory instead of
+  // being spilled to the file and read again, and the statement journals of
+  // its statements are no temporary files (each costs a file creation).
+  if (int r = Exec(db.get(), "PRAGMA cache_size = -131072; PRAGMA temp_store = MEMORY")) return Failed(db.get(), r, why);
   if (int r = Exec(db.get(), "BEGIN IMMEDIATE")) return Failed(db.get(), r, why);
   if (int r = RunConfinedScript(db.get(), script, why)) {
     Exec(db.get(), "ROLLBACK");
@@ -146,6 +150,58 @@ int StoreDataBlob(const std::wstring& serviceDir, int file, int mode, int id, co
     return r;
   }
   return state.StoreData(file, mode, id, data);
+}
+
+namespace {
+
+// Reads a decimal number of the list up to its separator; false when there is none.
+bool ListNumber(const std::string& list, size_t& at, char separator, long long low, long long high, long long& out) {
+  size_t start = at;
+  long long value = 0;
+  while (at < list.size() && list[at] >= '0' && list[at] <= '9' && at - start < 12) value = value * 10 + (list[at++] - '0');
+  if (at == start || at >= list.size() || list[at] != separator || value < low || value > high) return false;
+  ++at;
+  out = value;
+  return true;
+}
+
+}  // namespace
+
+int StoreDataBlobList(const std::wstring& serviceDir, const std::string& list, std::string& why) {
+  ServiceState state;
+  if (int r = state.Open(serviceDir)) {
+    why = "cannot open the service state";
+    return r;
+  }
+  if (int r = state.Begin()) {
+    why = "cannot start the transaction";
+    return r;
+  }
+  size_t at = 0;
+  for (long long entry = 1; at < list.size(); ++entry) {
+    long long file, mode, id, size;
+    if (!ListNumber(list, at, ' ', 0, INT32_MAX, file) || !ListNumber(list, at, ' ', 0, INT32_MAX, mode) ||
+        !ListNumber(list, at, ' ', 0, INT32_MAX, id) || !ListNumber(list, at, '\n', 0, INT32_MAX, size) ||
+        list.size() - at < static_cast<size_t>(size) + 1 || list[at + static_cast<size_t>(size)] != '\n') {
+      state.Rollback();
+      why = "entry " + std::to_string(entry) + " (byte " + std::to_string(at) +
+            ") is not \"FILE MODE ID SIZE\", SIZE bytes and a line end";
+      return kMissingParameter;
+    }
+    if (int r = state.StoreData(static_cast<int>(file), static_cast<int>(mode), static_cast<int>(id),
+                                list.substr(at, static_cast<size_t>(size)))) {
+      state.Rollback();
+      why = "cannot store entry " + std::to_string(entry);
+      return r;
+    }
+    at += static_cast<size_t>(size) + 1;
+  }
+  if (int r = state.Commit()) {
+    state.Rollback();
+    why = "cannot commit the data-file blobs";
+    return r;
+  }
+  return kOk;
 }
 
 bool ReadWholeFile(const std::wstring& path, std::string& out) {

@@ -143,7 +143,8 @@ std::string StoredText(const std::string& bytes) { return Cp1250ToUtf8(bytes.dat
 }  // namespace
 
 Connection::~Connection() {
-  if (main_ && inTransaction_) RunCached(main_.get(), rollback_, "ROLLBACK");
+  lease_.End();
+  if (main_ && written_) RunCached(main_.get(), rollback_, "ROLLBACK");
   if (main_) state_.ReleaseAllLocks();
   open_.clear();
 }
@@ -202,6 +203,7 @@ int Connection::Login(const char* b) {
   if (int r = state_.Open(serviceDir)) return r;
   state_.SetOwner(user, handle_);
   main_ = std::move(main);
+  lease_.Bind(main_.get());
   serverDir_ = serverDir;
   serviceDir_ = serviceDir;
   user_ = user;
@@ -236,6 +238,7 @@ int Connection::OpenDb(int number, const std::string& rawName) {
   if (!FileExists(file)) return kNoSuchDatabase;
   if (inTransaction_) return kTransactionActive;
   if (open_.size() >= 120) return kBadDatabaseId;
+  lease_.End();  // no attaching inside a read transaction
   StmtPtr attach;
   if (int r = Prepare(main_.get(), "ATTACH DATABASE ?1 AS " + Quoted(name), attach)) return r;
   std::string path = ToUtf8(file);
@@ -290,21 +293,38 @@ int Connection::AllDescriptions(const std::string& service, std::string& block) 
 
 // ---- transactions ----
 
+// A transaction takes the store's write lock at its first write, so that one
+// that has not written holds nobody back.
 int Connection::BeginTransaction(const std::string&) {
   if (!LoggedIn()) return kBadConnection;
   if (inTransaction_) return kTransactionActive;
-  if (int r = RunCached(main_.get(), begin_, "BEGIN IMMEDIATE")) return r;
   inTransaction_ = true;
+  written_ = false;
   return kOk;
 }
 
 int Connection::EndTransaction(bool commit) {
   if (!LoggedIn()) return kBadConnection;
   if (!inTransaction_) return 10001;
+  inTransaction_ = false;
+  if (!written_) return kOk;
+  written_ = false;
+  ReadLease::EndAll();
   int r = commit ? RunCached(main_.get(), commit_, "COMMIT") : RunCached(main_.get(), rollback_, "ROLLBACK");
   if (r && sqlite3_get_autocommit(main_.get()) == 0) RunCached(main_.get(), rollback_, "ROLLBACK");
-  inTransaction_ = false;
   return r;
+}
+
+void Connection::Reading() {
+  if (!written_) lease_.Hold();
+}
+
+int Connection::Writing() {
+  ReadLease::EndAll();
+  if (!inTransaction_ || written_) return kOk;
+  if (int r = RunCached(main_.get(), begin_, "BEGIN IMMEDIATE")) return r;
+  written_ = true;
+  return kOk;
 }
 
 // ---- record access helpers ----
@@ -424,6 +444,7 @@ int Connection::Move(int db, int rec, int length, int dir, std::string& image) {
   Tablespace* ts; RecordRuntime* rt; const RecordDef* def;
   if (int r = RecordSized(db, rec, length, ts, rt, def)) return r;
   if (dir < 0 || dir > 4) return kBadDirection;
+  Reading();
   return MoveAt(*ts, rec, rt->keyField, rt->current, dir, image);
 }
 
@@ -431,6 +452,7 @@ int Connection::Find(int db, int rec, int length, int which, char* image) {
   Tablespace* ts; RecordRuntime* rt; const RecordDef* def;
   if (int r = RecordSized(db, rec, length, ts, rt, def)) return r;
   if (rt->keyField < 0) return kNoKey;
+  Reading();
   bool before = which == 2;
   sqlite3_stmt* s;
   if (int r = Stmt(*ts, rec, before ? kEqBefore : kEqAfter, rt->keyField, s)) return r;
@@ -504,6 +526,7 @@ int Connection::WrittenBack(Tablespace& ts, int rec, const RecordDef& def, int64
 int Connection::NewRec(int db, int rec, int length, char* image) {
   Tablespace* ts; RecordRuntime* rt; const RecordDef* def;
   if (int r = RecordSized(db, rec, length, ts, rt, def)) return r;
+  if (int r = Writing()) return r;
   sqlite3_stmt* s;
   if (int r = Stmt(*ts, rec, kInsert, -1, s)) return r;
   {
@@ -519,6 +542,7 @@ int Connection::NewRec(int db, int rec, int length, char* image) {
 int Connection::ModRec(int db, int rec, int length, char* image) {
   Tablespace* ts; RecordRuntime* rt; const RecordDef* def;
   if (int r = RecordSized(db, rec, length, ts, rt, def)) return r;
+  if (int r = Writing()) return r;
   int64_t target;
   if (int r = TargetRow(*ts, rec, *rt, *def, image, target)) return r;
   sqlite3_stmt* s;
@@ -544,6 +568,7 @@ int Connection::ModRec(int db, int rec, int length, char* image) {
 int Connection::DelRec(int db, int rec, int length, char* image) {
   Tablespace* ts; RecordRuntime* rt; const RecordDef* def;
   if (int r = RecordSized(db, rec, length, ts, rt, def)) return r;
+  if (int r = Writing()) return r;
   int64_t target;
   if (int r = TargetRow(*ts, rec, *rt, *def, image, target)) return r;
   // Keep the deleted row's values: the next move goes on from its place.
@@ -580,6 +605,7 @@ int Connection::Truncate(int db, int rec) {
   } else if (rec < 10000 || rec - 10000 >= static_cast<int>(ts.def.records.size())) {
     return kBadRecordId;
   }
+  if (int r = Writing()) return r;
   // Every record type or none: the deletes share one savepoint.
   if (int e = RunCached(main_.get(), savepoint_, "SAVEPOINT truncate")) return e;
   int result = kOk;
@@ -601,6 +627,7 @@ int Connection::Truncate(int db, int rec) {
 int Connection::Count(int db, int rec, int& count) {
   Tablespace* ts; RecordRuntime* rt; const RecordDef* def;
   if (int r = Record(db, rec, ts, rt, def)) return r;
+  Reading();
   sqlite3_stmt* s;
   if (int r = Stmt(*ts, rec, kCount, -1, s)) return r;
   StmtReset reset(s);
@@ -615,6 +642,7 @@ int Connection::Count(int db, int rec, int& count) {
 int Connection::GetAll(int db, int rec, std::string& block) {
   Tablespace* ts; RecordRuntime* rt; const RecordDef* def;
   if (int r = Record(db, rec, ts, rt, def)) return r;
+  Reading();
   sqlite3_stmt* s;
   if (int r = Stmt(*ts, rec, kAll, -1, s)) return r;
   StmtReset reset(s);
@@ -630,6 +658,7 @@ int Connection::FindList(int db, int rec, int fieldId, int length, const char* k
   const int n = def->dataLength;
   if (length == -1 && keyBytes == 0) return kNotFound;  // no key records match nothing
   if ((length != -1 && length != n) || keyBytes <= 0 || keyBytes % n != 0) return kBadRecordSize;
+  Reading();
   sqlite3_stmt* s;
   if (int r = Stmt(*ts, rec, kEqAll, key, s)) return r;
   if (keyBytes == n) {
@@ -673,6 +702,7 @@ int Connection::FindCompare(int db, int rec, int fieldId, int length, const char
   int key;
   if (int r = KeyOf(*def, rec, fieldId, key)) return r;
   sqlite3_stmt* s;
+  Reading();
   if (int r = Stmt(*ts, rec, greater ? kGreater : kLess, key, s)) return r;
   StmtReset reset(s);
   if (int r = BindKey(s, *def, key, image, 1)) return r;
@@ -686,6 +716,7 @@ int Connection::FindBetween(int db, int rec, int fieldId, int length, const char
   int key;
   if (int r = KeyOf(*def, rec, fieldId, key)) return r;
   sqlite3_stmt* s;
+  Reading();
   if (int r = Stmt(*ts, rec, kBetween, key, s)) return r;
   StmtReset reset(s);
   int k = static_cast<int>(KeyColumns(*def, key).size());
@@ -856,6 +887,7 @@ int Connection::CursorOperation(int id, int op, int length, char* image) {
   Tablespace* ts; RecordRuntime* rt; const RecordDef* def;
   if (int r = RecordSized(at->second.db, at->second.rec, length, ts, rt, def)) return r;
   if (op < 0 || op > 4) return kBadDirection;
+  Reading();
   std::string found;
   if (int r = MoveAt(*ts, at->second.rec, at->second.keyField, at->second.pos, op, found)) return r;
   std::memcpy(image, found.data(), found.size());
@@ -956,6 +988,7 @@ int Connection::DropDatabase(const std::string& rawName) {
 
 int Connection::Reindex(int number) {
   if (!LoggedIn()) return kBadConnection;
+  if (int r = Writing()) return r;
   for (auto& o : open_) {
     if (number != -1 && o.first != number) continue;
     for (const RecordDef& rec : o.second->def.records) {
@@ -970,6 +1003,7 @@ int Connection::Archive() {
   if (!LoggedIn()) return kBadConnection;
   if (inTransaction_) return kTransactionActive;
   if (open_.empty()) return kDatabaseClosed;
+  lease_.End();
   std::wstring dir = serviceDir_ + L"\\archive";
   CreateDirectoryW(dir.c_str(), nullptr);
   for (auto& o : open_) {
@@ -988,6 +1022,7 @@ int Connection::RestoreArchive(int number) {
   if (!LoggedIn()) return kBadConnection;
   if (inTransaction_) return kTransactionActive;
   if (number != -1 && !open_.count(number)) return kDatabaseClosed;
+  ReadLease::EndAll();
   std::wstring dir = serviceDir_ + L"\\archive";
   for (auto& o : open_) {
     if (number != -1 && o.first != number) continue;

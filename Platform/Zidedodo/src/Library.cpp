@@ -1,5 +1,6 @@
 #include "Library.h"
 
+#include "ReadLease.h"
 #include "ResultCodes.h"
 
 #include <cstdlib>
@@ -13,6 +14,7 @@ Library& Library::Instance() {
 }
 
 int Library::Create(int& handle) {
+  ReadLease::Enable(lock_);
   int h = next_++;
   if (h == kNoSuchUser) h = next_++;  // 10014 means "no handle" to every caller
   connections_[h] = std::make_unique<Connection>(h);

@@ -5,6 +5,10 @@
 //   zidedodo-provision [--root DIR] user       SERVER SERVICE NAME PASSWORD USERID [disabled]
 //   zidedodo-provision [--root DIR] counter    SERVER SERVICE NAME NEXT
 //   zidedodo-provision [--root DIR] datablob   SERVER SERVICE FILE MODE ID DATAFILE
+//   zidedodo-provision [--root DIR] datablobs  SERVER SERVICE LISTFILE
+//
+// A list of data-file blobs holds entries of a line "FILE MODE ID SIZE", SIZE
+// bytes and a line end; they are stored in one transaction, all or none.
 //
 // The root defaults to ZIDEDODO_ROOT, as for the library. Exit code 0 on
 // success, 1 for a wrong command line, 2 when the work failed.
@@ -29,7 +33,8 @@ int Usage() {
       "  tablespace SERVER SERVICE NAME SCRIPT.sql\n"
       "  user       SERVER SERVICE NAME PASSWORD USERID [disabled]\n"
       "  counter    SERVER SERVICE NAME NEXT\n"
-      "  datablob   SERVER SERVICE FILE MODE ID DATAFILE\n",
+      "  datablob   SERVER SERVICE FILE MODE ID DATAFILE\n"
+      "  datablobs  SERVER SERVICE LISTFILE\n",
       stderr);
   return 1;
 }
@@ -106,6 +111,12 @@ int main(int argc, char** argv) {
     if (!zd::ReadWholeFile(WideArg(args[6]), data)) return Fail(command, 0, "cannot read " + args[6]);
     if (int r = zd::StoreDataBlob(serviceDir, static_cast<int>(file), static_cast<int>(mode), static_cast<int>(id),
                                   data, why)) return Fail(command, r, why);
+    return 0;
+  }
+  if (command == "datablobs" && args.size() == 4) {
+    std::string list;
+    if (!zd::ReadWholeFile(WideArg(args[3]), list)) return Fail(command, 0, "cannot read " + args[3]);
+    if (int r = zd::StoreDataBlobList(serviceDir, list, why)) return Fail(command, r, why);
     return 0;
   }
   return Usage();

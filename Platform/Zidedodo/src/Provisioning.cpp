@@ -148,6 +148,58 @@ int StoreDataBlob(const std::wstring& serviceDir, int file, int mode, int id, co
   return state.StoreData(file, mode, id, data);
 }
 
+namespace {
+
+// Reads a decimal number of the list up to its separator; false when there is none.
+bool ListNumber(const std::string& list, size_t& at, char separator, long long low, long long high, long long& out) {
+  size_t start = at;
+  long long value = 0;
+  while (at < list.size() && list[at] >= '0' && list[at] <= '9' && at - start < 12) value = value * 10 + (list[at++] - '0');
+  if (at == start || at >= list.size() || list[at] != separator || value < low || value > high) return false;
+  ++at;
+  out = value;
+  return true;
+}
+
+}  // namespace
+
+int StoreDataBlobList(const std::wstring& serviceDir, const std::string& list, std::string& why) {
+  ServiceState state;
+  if (int r = state.Open(serviceDir)) {
+    why = "cannot open the service state";
+    return r;
+  }
+  if (int r = state.Begin()) {
+    why = "cannot start the transaction";
+    return r;
+  }
+  size_t at = 0;
+  for (long long entry = 1; at < list.size(); ++entry) {
+    long long file, mode, id, size;
+    if (!ListNumber(list, at, ' ', 0, INT32_MAX, file) || !ListNumber(list, at, ' ', 0, INT32_MAX, mode) ||
+        !ListNumber(list, at, ' ', 0, INT32_MAX, id) || !ListNumber(list, at, '\n', 0, INT32_MAX, size) ||
+        list.size() - at < static_cast<size_t>(size) + 1 || list[at + static_cast<size_t>(size)] != '\n') {
+      state.Rollback();
+      why = "entry " + std::to_string(entry) + " (byte " + std::to_string(at) +
+            ") is not \"FILE MODE ID SIZE\", SIZE bytes and a line end";
+      return kMissingParameter;
+    }
+    if (int r = state.StoreData(static_cast<int>(file), static_cast<int>(mode), static_cast<int>(id),
+                                list.substr(at, static_cast<size_t>(size)))) {
+      state.Rollback();
+      why = "cannot store entry " + std::to_string(entry);
+      return r;
+    }
+    at += static_cast<size_t>(size) + 1;
+  }
+  if (int r = state.Commit()) {
+    state.Rollback();
+    why = "cannot commit the data-file blobs";
+    return r;
+  }
+  return kOk;
+}
+
 bool ReadWholeFile(const std::wstring& path, std::string& out) {
   HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;

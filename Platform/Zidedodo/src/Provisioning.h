@@ -22,6 +22,10 @@ int AddUser(const std::wstring& serviceDir, const std::string& name, const std::
 int SetCounter(const std::wstring& serviceDir, const std::string& counter, int64_t next, std::string& why);
 int StoreDataBlob(const std::wstring& serviceDir, int file, int mode, int id, const std::string& data,
                   std::string& why);
+// Stores every data-file blob of a list in one transaction, all or none. The
+// list is a sequence of entries, each a line "FILE MODE ID SIZE" (decimal,
+// separated by single blanks), then SIZE bytes of data and a line end.
+int StoreDataBlobList(const std::wstring& serviceDir, const std::string& list, std::string& why);
 
 bool ReadWholeFile(const std::wstring& path, std::string& out);
 

@@ -23,7 +23,7 @@ const char kSchema[] =
     "CREATE TABLE IF NOT EXISTS params(name TEXT PRIMARY KEY, value INTEGER NOT NULL);";
 
 enum Slot {
-  kNextId, kSetCounter, kLockHolders, kLockInsert, kUnlock, kAllLocks, kReleaseAll, kLockPids, kDropPid,
+  kSetCounter, kLockHolders, kLockInsert, kUnlock, kAllLocks, kReleaseAll, kLockPids, kDropPid,
   kBegin, kCommit, kRollback, kNewBlob, kFindBlob, kDelBlob, kReplaceBlob, kWriteData, kStoreData, kFindData, kSetParam, kGetParam,
   kReserve, kGiveBack, kSlotCount
 };

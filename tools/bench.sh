@@ -87,7 +87,7 @@ echo "== the data pass: velmora.exe"
 export ZIDEDODO_ROOT="$winstore"
 passlog="$work/pass.log"
 exe="$VELMORA_BUILD/bin/velmora.exe"
-t0=$(now)
+pass_start=$(now)
 set +e
 $VELMORA_WINE "$VELMORA_BUILD/bin/velmora.exe" -setorvex -usrszerviz -pswjelszo -apptorvex </dev/null |
   python3 "$bench/stamp.py" >"$passlog" &
@@ -112,8 +112,8 @@ done
 wait "$pipeline"
 status=${PIPESTATUS[0]}
 set -e
-t1=$(now)
-pass_time=$(elapsed "$t0" "$t1")
+pass_end=$(now)
+pass_time=$(elapsed "$pass_start" "$pass_end")
 if ! grep -q "Model tábla" "$passlog" || grep -q "Kivétel" "$passlog"; then
   cat "$passlog" >&2
   echo "bench: the data pass failed" >&2
@@ -154,29 +154,26 @@ for f in $(cd "$svc" && ls *.sqlite) service.state; do
 done
 vornix_rows=$(sqlite3 "$svc/VORNIX.sqlite" "SELECT count(*) FROM Vornix WHERE Vnx_DbId = 1")
 
-echo "== phases of the pass (seconds, from the times its output arrived)"
-# A table's phase ends when the next one's output starts; the tool flushes
-# its output at the end of each Autodata scan, so those ends are exact; the
-# rewrite phases share what arrived last.
-python3 - "$passlog" "$pass_time" <<'EOF'
+echo "== phases of the pass (seconds, from the times at which its output arrived)"
+# The tool writes a table's header when it starts on the table, so a phase
+# runs from its header to the next one; the first from the start of the
+# program (connecting, opening, the version check, the lookup maps), the last
+# to the last line; then the commit and the end of the program.
+python3 - "$passlog" "$pass_start" "$pass_end" <<'EOF'
 import re, sys
 lines = [l.rstrip("\n").split("\t", 1) for l in open(sys.argv[1], encoding="utf-8") if "\t" in l]
-total = float(sys.argv[2])
-marks = []  # (table, time at which its header arrived)
+start, end = float(sys.argv[2]), float(sys.argv[3])
+marks = [("start: connect, open, check, lookup maps", start)]
+scans = 0
 for t, text in lines:
     m = re.match(r"(\S+) tábla átvizsgálása/átírása", text)
     if m:
-        marks.append([m.group(1), float(t)])
-ends = [float(lines[-1][0])] if lines else [0.0]
-start = 0.0
-names = []
-for i, (name, t) in enumerate(marks):
-    nxt = marks[i + 1][1] if i + 1 < len(marks) else float(lines[-1][0])
-    label = name + (" (scan)" if i < 6 else " (rewrite)")
-    names.append((label, nxt - (t if i else 0.0)))
-for label, d in names:
-    print("  %-28s %8.2f" % (label, d))
-print("  %-28s %8.2f" % ("exit (after the last output)", total - float(lines[-1][0])))
+        scans += 1
+        marks.append(("%s %s" % (m.group(1), "scan" if scans <= 6 else "rewrite"), float(t)))
+marks.append(("commit and exit", float(lines[-1][0])))
+marks.append(("", end))
+for (label, t), (_, t_next) in zip(marks, marks[1:]):
+    print("  %-42s %8.2f" % (label, t_next - t))
 EOF
 
 ratio=$(awk -v a="$pass_time" -v b="$sql_time" 'BEGIN { printf "%.1f", a / b }')

@@ -9,6 +9,8 @@
 -- VORNIX_Vornix_NextID in the order of the first reference (Gepjarmu body
 -- then engine, row by row; then Gyarto, Jarmu_Tartozek, Jarmu_Konfig, Tipus
 -- and Model of JarmuErt), every referring code replaced by that id.
+-- The work tables declare their column types so that their keys serve the
+-- lookups from the INTEGER columns of the tablespaces.
 ATTACH 'AUTODATA.sqlite' AS a;
 ATTACH 'VORNIX.sqlite' AS v;
 ATTACH 'CAR.sqlite' AS c;
@@ -18,18 +20,19 @@ BEGIN IMMEDIATE;
 
 -- Makers, types and models: one per code, the first row read wins (the main
 -- table before the supplement, each in insertion order).
-CREATE TEMP TABLE maker(code INTEGER PRIMARY KEY, name, cat, mt);
+CREATE TEMP TABLE maker(code INTEGER PRIMARY KEY, name TEXT, cat INTEGER, mt INTEGER);
 INSERT OR IGNORE INTO maker SELECT CCODE, NAME, CATCODE, MTCODE FROM a.Company ORDER BY rowid;
 INSERT OR IGNORE INTO maker SELECT CCODE, NAME, CATCODE, MTCODE FROM a.S_Company ORDER BY rowid;
-CREATE TEMP TABLE typ(code INTEGER PRIMARY KEY, name, ccode);
+CREATE TEMP TABLE typ(code INTEGER PRIMARY KEY, name TEXT, ccode INTEGER);
 INSERT OR IGNORE INTO typ SELECT TCODE, NAME, CCODE FROM a.Type ORDER BY rowid;
 INSERT OR IGNORE INTO typ SELECT TCODE, NAME, CCODE FROM a.S_Type ORDER BY rowid;
-CREATE TEMP TABLE mdl(code INTEGER PRIMARY KEY, name, tcode, eng, out, years, audata);
+CREATE TEMP TABLE mdl(code INTEGER PRIMARY KEY, name TEXT, tcode INTEGER, eng TEXT, out TEXT, years TEXT,
+  audata TEXT);
 INSERT OR IGNORE INTO mdl SELECT MCODE, NAME, TCODE, ENGINECODE, OUTPUT, YEAR, AUDATACODE FROM a.Model ORDER BY rowid;
 INSERT OR IGNORE INTO mdl SELECT MCODE, NAME, TCODE, ENGINECODE, OUTPUT, YEAR, AUDATACODE FROM a.S_Model ORDER BY rowid;
 
 -- What a maker gives its types and models: category, use mode, name, code.
-CREATE TEMP TABLE makerinfo(code INTEGER PRIMARY KEY, cat, category, usemode, company);
+CREATE TEMP TABLE makerinfo(code INTEGER PRIMARY KEY, cat INTEGER, category TEXT, usemode TEXT, company TEXT);
 INSERT INTO makerinfo SELECT code, cat,
     CASE cat WHEN 1 THEN 'PETROL' WHEN 2 THEN 'DIESEL' ELSE '' END,
     coalesce((SELECT Name FROM a.MODELTYPE WHERE MtCode = mt ORDER BY rowid LIMIT 1), ''), name
@@ -37,21 +40,21 @@ INSERT INTO makerinfo SELECT code, cat,
 
 -- The NameCodes of capacity (1), engine code (8) and output (2) by category
 -- and by whether AUDATACODE is filled.
-CREATE TEMP TABLE namecode(vc, cat, flag, code, PRIMARY KEY(vc, cat, flag));
+CREATE TEMP TABLE namecode(vc INTEGER, cat INTEGER, flag INTEGER, code INTEGER, PRIMARY KEY(vc, cat, flag));
 INSERT INTO namecode VALUES
   (1, 1, 0, 8), (1, 2, 0, 8), (1, 1, 1, 2009), (1, 2, 1, 3009),
   (8, 1, 0, 10), (8, 2, 0, 10), (8, 1, 1, 2008), (8, 2, 1, 3008),
   (2, 1, 0, 9), (2, 2, 0, 9), (2, 1, 1, 2011), (2, 2, 1, 3011);
 
 -- Each model with its type and maker, when known.
-CREATE TEMP TABLE mfull(code INTEGER PRIMARY KEY, tcode, tname, ccode);
+CREATE TEMP TABLE mfull(code INTEGER PRIMARY KEY, tcode INTEGER, tname TEXT, ccode INTEGER);
 INSERT INTO mfull SELECT m.code, t.code, t.name, mi.code
   FROM mdl m LEFT JOIN typ t ON t.code = m.tcode LEFT JOIN makerinfo mi ON mi.code = t.ccode;
 
 -- The data items of the models with a known maker: the text of the first
 -- DTYPE 0 item of S_Datas (file 0, mode 0), else of Datas (mode 1), read
 -- from the data-file blob at Addr with Size bytes, up to its first NUL.
-CREATE TEMP TABLE item(mcode, vc, txt, PRIMARY KEY(mcode, vc));
+CREATE TEMP TABLE item(mcode INTEGER, vc INTEGER, txt TEXT, PRIMARY KEY(mcode, vc));
 INSERT INTO item
   SELECT n.mcode, n.vc, coalesce(
       (SELECT CAST(CASE WHEN instr(x.d, x'00') > 0 THEN substr(x.d, 1, instr(x.d, x'00') - 1) ELSE x.d END AS TEXT)
@@ -71,7 +74,7 @@ INSERT INTO item
 
 -- The references in the order the pass meets them; each item's id is drawn
 -- at its first one.
-CREATE TEMP TABLE ref(seq INTEGER PRIMARY KEY, tab, code);
+CREATE TEMP TABLE ref(seq INTEGER PRIMARY KEY, tab INTEGER, code INTEGER);
 INSERT INTO ref(tab, code)
   SELECT 3, x FROM (SELECT rowid * 2 AS o, GJ_Felepit AS x FROM c.Gepjarmu
                     UNION ALL SELECT rowid * 2 + 1, GJ_Motor FROM c.Gepjarmu)
@@ -81,7 +84,7 @@ INSERT INTO ref(tab, code) SELECT 2, TCode FROM j.Jarmu_Tartozek WHERE TCode IN 
 INSERT INTO ref(tab, code) SELECT 2, TCode FROM j.Jarmu_Konfig WHERE TCode IN (SELECT code FROM typ) ORDER BY rowid;
 INSERT INTO ref(tab, code) SELECT 2, TCode FROM j.Tipus WHERE TCode IN (SELECT code FROM typ) ORDER BY rowid;
 INSERT INTO ref(tab, code) SELECT 3, MCode FROM j.Model WHERE MCode IN (SELECT code FROM mdl) ORDER BY rowid;
-CREATE TEMP TABLE vid(tab, code, id, PRIMARY KEY(tab, code));
+CREATE TEMP TABLE vid(tab INTEGER, code INTEGER, id INTEGER, PRIMARY KEY(tab, code));
 INSERT INTO vid
   SELECT tab, code,
          coalesce((SELECT next FROM s.counters WHERE name = 'VORNIX_Vornix_NextID'), 1) - 1

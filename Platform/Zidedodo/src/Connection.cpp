@@ -86,7 +86,7 @@ std::string BuildSql(const std::string& schema, const RecordDef& rec, int kind, 
 }
 
 int BindKey(sqlite3_stmt* s, const RecordDef& rec, int key, const char* image, int firstParam) {
-  std::vector<int> comps = KeyColumns(rec, key);
+  const std::vector<int>& comps = KeyColumns(rec, key);
   for (size_t i = 0; i < comps.size(); ++i) {
     if (int r = BindField(s, firstParam + static_cast<int>(i), rec.fields[comps[i]], image)) return r;
   }

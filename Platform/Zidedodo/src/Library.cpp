@@ -3,9 +3,6 @@
 #include "ReadLease.h"
 #include "ResultCodes.h"
 
-#include <cstdlib>
-#include <cstring>
-
 namespace zd {
 
 Library& Library::Instance() {
@@ -29,12 +26,11 @@ Connection* Library::Find(int handle) {
 
 bool Library::Destroy(int handle) { return connections_.erase(handle) > 0; }
 
-char* Library::NewBlock(const std::string& bytes) {
-  char* block = static_cast<char*>(std::malloc(bytes.empty() ? 1 : bytes.size()));
-  if (!block) return nullptr;
-  if (!bytes.empty()) std::memcpy(block, bytes.data(), bytes.size());
-  else block[0] = 0;
-  blocks_.insert(block);
+char* Library::NewBlock(std::string&& bytes) {
+  auto owner = std::make_unique<std::string>(std::move(bytes));
+  if (owner->empty()) owner->push_back('\0');  // a block of its own also for no bytes
+  char* block = &(*owner)[0];
+  blocks_.emplace(block, std::move(owner));
   return block;
 }
 
@@ -44,7 +40,6 @@ bool Library::FreeBlock(void* block) {
   auto at = blocks_.find(block);
   if (at == blocks_.end()) return false;
   blocks_.erase(at);
-  std::free(block);
   return true;
 }
 

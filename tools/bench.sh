@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The volume benchmark of the data pass:
-#   tools/bench.sh [SCALE]        (default 1; 0.1 is a tenth of the set, 10 ten times it)
+#   tools/bench.sh [SCALE] [--provision-only | --smoke]
+# SCALE: 1 by default; 0.1 is a tenth of the set, 10 ten times it.
 # Generates a fixed data set on the demo's schema (tools/bench/generate.py:
 # at scale 1 204 makers, 5,050 types, 50,000 models, 241,491 data items with
 # their data-file blobs, 200,000 vehicles and the JarmuErt tables), provisions
@@ -12,27 +13,42 @@
 # differ) and prints pass time, SQL time, their ratio, the pass's phases
 # (from the times at which its output arrives) and its peak memory.
 # Everything lives under build/mingw/bench/SCALE. It is a benchmark, not a
-# test: the figures depend on the machine.
+# test: the figures depend on the machine. With --provision-only it stops
+# after the provisioning figures. With --smoke (the test suite's quick run at
+# a tiny scale) it neither builds nor starts a wineserver (the caller has
+# done both) and works in build/mingw/bench/smoke-SCALE.
 set -euo pipefail
+# The whole script is read before it runs (one block), so that editing it
+# does not disturb a run in progress.
+{
 source "$(dirname "$0")/env.sh"
 scale="${1:-1}"
-if ! [[ "$scale" =~ ^[0-9]+(\.[0-9]+)?$ ]]; then
-  echo "usage: tools/bench.sh [SCALE]" >&2
+only="${2:-}"
+smoke=""
+if [ "$only" = --smoke ]; then smoke=1; only=""; fi
+if ! [[ "$scale" =~ ^[0-9]+(\.[0-9]+)?$ ]] || { [ -n "$only" ] && [ "$only" != --provision-only ]; }; then
+  echo "usage: tools/bench.sh [SCALE] [--provision-only | --smoke]" >&2
   exit 1
 fi
-bash "$VELMORA_ROOT/tools/bootstrap.sh" bench
-velmora_build >&2
-velmora_wine_up
+if [ -z "$smoke" ]; then
+  bash "$VELMORA_ROOT/tools/bootstrap.sh"
+  velmora_build >&2
+  velmora_wine_up
+fi
 
 bench="$VELMORA_ROOT/tools/bench"
 demo="$VELMORA_ROOT/Utils/Velmora/demo"
-work="$VELMORA_BUILD/bench/$scale"
+work="$VELMORA_BUILD/bench/${smoke:+smoke-}$scale"
 gen="$work/set"
 store="$work/store"          # provisioned, then completed by velmora.exe
 sqlcopy="$work/sqlcopy"      # identical copy, completed by the SQL script
 shellprov="$work/shellprov"  # the same scripts and blobs run by the sqlite3 shell
 rm -rf "$work"
-mkdir -p "$work"
+mkdir -p "$work/bin"
+# The programs run from a copy of their own, so that a build during the
+# benchmark does not change them under it.
+cp "$VELMORA_BUILD/bin/velmora.exe" "$VELMORA_BUILD/bin/zidedodo.dll" "$VELMORA_BUILD/bin/zidedodo-provision.exe" \
+  "$work/bin/"
 winpath() { WINEPREFIX="$VELMORA_WINEPREFIX" winepath -w "$1" 2>/dev/null; }
 now() { date +%s.%N; }
 elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b - a }'; }
@@ -48,7 +64,7 @@ echo "== provisioning through zidedodo-provision"
 mkdir -p "$store/demo"
 winstore="$(winpath "$store")"
 provision() {
-  $VELMORA_WINE "$VELMORA_BUILD/bin/zidedodo-provision.exe" --root "$winstore" "$@" </dev/null
+  $VELMORA_WINE "$work/bin/zidedodo-provision.exe" --root "$winstore" "$@" </dev/null
 }
 provision service demo TORVEX
 svc="$store/demo/TORVEX"
@@ -64,6 +80,7 @@ provision counter demo TORVEX VORNIX_Vornix_NextID "$first_id"
 $VELMORA_WINE regedit /S "$(winpath "$demo/demo.reg")" </dev/null
 prov_scripts=$(elapsed "$t0" "$t1")
 prov_blobs=$(elapsed "$t1" "$t2")
+echo "  tablespace scripts ${prov_scripts} s, data-file blobs ${prov_blobs} s"
 
 echo "== the same scripts and blobs through the sqlite3 shell"
 mkdir -p "$shellprov"
@@ -80,16 +97,22 @@ sqlite3 -bail "$shellprov/service.state" \
 t2=$(now)
 shell_scripts=$(elapsed "$t0" "$t1")
 shell_blobs=$(elapsed "$t1" "$t2")
+echo "  tablespace scripts ${shell_scripts} s, data-file blobs ${shell_blobs} s"
 
+if [ -n "$only" ]; then
+  awk -v a="$prov_scripts" -v b="$prov_blobs" -v c="$shell_scripts" -v d="$shell_blobs" 'BEGIN {
+    printf "  provisioning %.2f s, sqlite3 shell %.2f s, ratio %.1f\n", a + b, c + d, (a + b) / (c + d) }'
+  exit 0
+fi
 cp -a "$store" "$sqlcopy"
 
 echo "== the data pass: velmora.exe"
 export ZIDEDODO_ROOT="$winstore"
 passlog="$work/pass.log"
-exe="$VELMORA_BUILD/bin/velmora.exe"
+exe="$work/bin/velmora.exe"
 pass_start=$(now)
 set +e
-$VELMORA_WINE "$VELMORA_BUILD/bin/velmora.exe" -setorvex -usrszerviz -pswjelszo -apptorvex </dev/null |
+{ $VELMORA_WINE "$exe" -setorvex -usrszerviz -pswjelszo -apptorvex </dev/null; echo $? >"$work/pass.status"; } |
   python3 "$bench/stamp.py" >"$passlog" &
 pipeline=$!
 # The pass's peak memory: the high-water mark of its resident set, read
@@ -100,7 +123,7 @@ while kill -0 "$pipeline" 2>/dev/null; do
   if [ -z "$pid" ]; then
     for p in $(pgrep -f 'velmora\.exe' 2>/dev/null); do
       # Wine shows the program's Linux path as the process's first argument.
-      if [ "$(tr '\0' '\n' <"/proc/$p/cmdline" 2>/dev/null | head -1)" = "$exe" ]; then pid=$p; break; fi
+      if [ "$( { tr '\0' '\n' <"/proc/$p/cmdline"; } 2>/dev/null | head -1)" = "$exe" ]; then pid=$p; break; fi
     done
   fi
   if [ -n "$pid" ]; then
@@ -110,13 +133,14 @@ while kill -0 "$pipeline" 2>/dev/null; do
   sleep 0.2
 done
 wait "$pipeline"
-status=${PIPESTATUS[0]}
+status=$(cat "$work/pass.status" 2>/dev/null || echo none)
 set -e
 pass_end=$(now)
 pass_time=$(elapsed "$pass_start" "$pass_end")
-if ! grep -q "Model tábla" "$passlog" || grep -q "Kivétel" "$passlog"; then
-  cat "$passlog" >&2
-  echo "bench: the data pass failed" >&2
+echo "  ${pass_time} s"
+if [ "$status" != 0 ] || ! grep -q "Model tábla" "$passlog"; then
+  cut -f2- "$passlog" >&2
+  echo "bench: the data pass failed (exit code $status)" >&2
   exit 2
 fi
 
@@ -125,6 +149,7 @@ t0=$(now)
 (cd "$sqlcopy/demo/TORVEX" && sqlite3 -bail connection.main <"$bench/complete.sql")
 t1=$(now)
 sql_time=$(elapsed "$t0" "$t1")
+echo "  ${sql_time} s"
 
 echo "== comparing the results table by table"
 dump() {  # FILE: every table, row for row with its rowid, values quoted with their types
@@ -148,7 +173,7 @@ for f in $(cd "$svc" && ls *.sqlite) service.state; do
     echo "  $f: identical ($(grep -vc '^-- ' "$work/pass-$f.dump") rows)"
   else
     echo "  $f DIFFERS (pass <, SQL >):"
-    diff "$work/pass-$f.dump" "$work/sql-$f.dump" | head -20 | sed 's/^/    /'
+    { diff "$work/pass-$f.dump" "$work/sql-$f.dump" || true; } | head -20 | sed 's/^/    /' || true
     differ=1
   fi
 done
@@ -193,3 +218,5 @@ if [ "$differ" -ne 0 ]; then
   exit 3
 fi
 echo "  tables: identical"
+exit 0
+}

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian machine needs to cross-build Velmora for 32-bit
 # Windows and to run it under Wine. Quiet when everything is already present.
-#   bootstrap.sh [bench]     (bench: also what tools/bench.sh needs)
+# The sqlite3 shell and python3 serve the volume benchmark (tools/bench.sh)
+# and its quick run in the tests.
 set -euo pipefail
 
 need=()
@@ -10,11 +11,9 @@ have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok
 for p in g++-mingw-w64-i686 libz-mingw-w64-dev wine wine32:i386 cmake ninja-build googletest; do
   have_pkg "$p" || need+=("$p")
 done
-if [ "${1:-}" = bench ]; then
-  for p in sqlite3 python3; do
-    have_pkg "$p" || command -v "$p" >/dev/null 2>&1 || need+=("$p")
-  done
-fi
+for p in sqlite3 python3; do
+  have_pkg "$p" || command -v "$p" >/dev/null 2>&1 || need+=("$p")
+done
 # npm (for fetching the SQLite amalgamation) may come from outside Debian's packages.
 command -v npm >/dev/null 2>&1 || need+=(npm)
 [ ${#need[@]} -eq 0 ] && exit 0

@@ -87,7 +87,7 @@ def main():
         jarmuert_schema = f.read().split("\nINSERT", 1)[0] + "\n"
 
     # Makers: Company and S_Company, a few codes in both (Company's row wins).
-    n_makers = count(204, scale, 4)
+    n_makers = count(204, scale, 12)
     n_smakers = max(2, n_makers // 6)
     n_cmakers = n_makers - n_smakers
     both = max(1, n_smakers // 6)

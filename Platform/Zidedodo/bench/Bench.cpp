@@ -5,6 +5,11 @@
 // which cost the same on both) and one list of all 100,000 records. Each is
 // measured in three rounds on fresh tablespaces (the list five times in each);
 // the best time counts.
+// Outside a transaction every call is a transaction of its own, as the tool's
+// Autodata scan runs: 5,000 finds on the unique key, 2,000 counter draws and
+// 5,000 data-file blob reads, each against the same statements run directly
+// outside a transaction (a draw committed before its value is used) and, for
+// what the work itself costs, inside one.
 // Prints the times and the ratios (library / direct). Not a test.
 #include "Provisioning.h"
 #include "Sqlite.h"
@@ -24,6 +29,11 @@ namespace {
 constexpr int kCount = 100000;
 constexpr int kLength = 28;
 constexpr int kListRepeats = 5;  // the list is quick: the best of several calls per round
+constexpr int kAutoFinds = 5000;
+constexpr int kDraws = 2000;
+constexpr int kDataBlobs = 5000;
+constexpr int kDataSize = 16;
+const char kCounter[] = "BENCH_Item_NextID";
 const char kScript[] =
     "CREATE TABLE Item(code CHAR(11) UNIQUE, kind UNSIGNED CHAR(1), qty INTEGER, price DOUBLE, total LONG UNSIGNED);";
 
@@ -37,6 +47,8 @@ using EndFn = int(__stdcall*)(int, int);
 using KeyFn = int(__stdcall*)(int, int, int, int);
 using RecFn = int(__stdcall*)(int, int, int, int, char**);
 using AllFn = int(__stdcall*)(int, int, int, int*, char**);
+using NextIdFn = int(__stdcall*)(int, const char*, int*);
+using FindDataFn = int(__stdcall*)(int, int*, char**, int, int, int, int);
 
 template <typename T>
 T Resolve(HMODULE m, const char* name) {
@@ -80,7 +92,16 @@ void Image(char* image, int i) {
 // Unique key order spread over the table.
 int Probe(int i) { return static_cast<int>((static_cast<int64_t>(i) * 7919) % kCount); }
 
-struct Times { double insert, find, all; };
+// The work outside a transaction (autoFind, draw, dataRead) is also timed on
+// the direct side inside one transaction (the ...Tx figures).
+struct Times { double insert, find, all, autoFind, draw, dataRead, autoFindTx, drawTx, dataReadTx; };
+
+// The data-file blob of an id: its decimal text, NUL-padded to kDataSize.
+std::string DataBlob(int id) {
+  std::string data = std::to_string(id);
+  data.resize(kDataSize, '\0');
+  return data;
+}
 
 Times ThroughLibrary(const char* tablespace) {
   HMODULE m = LoadLibraryA("zidedodo.dll");
@@ -96,6 +117,8 @@ Times ThroughLibrary(const char* tablespace) {
   auto newRec = Resolve<RecFn>(m, "_NewRec@20");
   auto findRec = Resolve<RecFn>(m, "_FindRec@20");
   auto getAll = Resolve<AllFn>(m, "_GetAllRec@20");
+  auto nextId = Resolve<NextIdFn>(m, "_GetNextId@12");
+  auto findData = Resolve<FindDataFn>(m, "_FindData@28");
 
   int h = 0;
   Check(create(&h) == 0, "CreateDbHandler");
@@ -143,11 +166,38 @@ Times ThroughLibrary(const char* tablespace) {
     freePtr(all);
     t.all = std::min(t.all, Now() - start);
   }
+
+  start = Now();
+  for (int i = 0; i < kAutoFinds; ++i) {
+    std::memset(image, 0, kLength);
+    Code(image, Probe(i));
+    Check(findRec(h, 5, 10000, kLength, &p) == 0, "FindRec outside a transaction");
+  }
+  t.autoFind = Now() - start;
+
+  start = Now();
+  int last = -1;
+  for (int i = 0; i < kDraws; ++i) {
+    int value = 0;
+    Check(nextId(h, kCounter, &value) == 0 && value > last, "GetNextId");
+    last = value;
+  }
+  t.draw = Now() - start;
+
+  start = Now();
+  for (int i = 1; i <= kDataBlobs; ++i) {
+    int length = 0;
+    char* data = nullptr;
+    Check(findData(h, &length, &data, kDataSize, i, 0, 0) == 0 && length == kDataSize &&
+              std::memcmp(data, DataBlob(i).data(), kDataSize) == 0, "FindData");
+    freePtr(data);
+  }
+  t.dataRead = Now() - start;
   release(h);
   return t;
 }
 
-Times Direct(const std::wstring& file) {
+Times Direct(const std::wstring& file, const std::wstring& stateFile) {
   zd::DbPtr db;
   Check(zd::OpenDatabase(zd::ToUtf8(file), false, false, db) == 0, "open");
   zd::StmtPtr insert, find, all;
@@ -221,6 +271,71 @@ Times Direct(const std::wstring& file) {
     std::string copy = records;
     t.all = std::min(t.all, Now() - start);
   }
+
+  // Each piece of work outside a transaction, and for comparison inside one.
+  auto timed = [](sqlite3* on, bool inTransaction, const auto& work) {
+    double begin = Now();
+    if (inTransaction) Check(zd::Exec(on, "BEGIN IMMEDIATE") == 0, "BEGIN");
+    work();
+    if (inTransaction) Check(zd::Exec(on, "COMMIT") == 0, "COMMIT");
+    return Now() - begin;
+  };
+  auto finds = [&] {
+    for (int i = 0; i < kAutoFinds; ++i) {
+      char code[12];
+      Code(code, Probe(i));
+      sqlite3_stmt* s = find.get();
+      sqlite3_bind_text(s, 1, code, -1, SQLITE_TRANSIENT);
+      Check(sqlite3_step(s) == SQLITE_ROW, "find outside a transaction");
+      readRow(s, image);
+      sqlite3_reset(s);
+    }
+  };
+  t.autoFind = timed(db.get(), false, finds);
+  t.autoFindTx = timed(db.get(), true, finds);
+
+  // Counters and data-file blobs: the statements of the service state on its file.
+  zd::DbPtr state;
+  Check(zd::OpenDatabase(zd::ToUtf8(stateFile), false, false, state) == 0, "open state");
+  zd::StmtPtr draw, data;
+  Check(zd::Prepare(state.get(),
+                    "INSERT INTO counters(name, next) VALUES(?1, 2) "
+                    "ON CONFLICT(name) DO UPDATE SET next = next + 1 RETURNING next - 1", draw) == 0, "prepare draw");
+  Check(zd::Prepare(state.get(), "SELECT data FROM datablobs WHERE file = ?1 AND mode = ?2 AND id = ?3", data) == 0,
+        "prepare data");
+  std::string counter = std::string(kCounter) + "_DIRECT";
+  auto draws = [&] {
+    sqlite3_int64 last = -1;
+    for (int i = 0; i < kDraws; ++i) {
+      sqlite3_stmt* s = draw.get();
+      sqlite3_bind_text(s, 1, counter.c_str(), -1, SQLITE_TRANSIENT);
+      Check(sqlite3_step(s) == SQLITE_ROW, "draw");
+      sqlite3_int64 value = sqlite3_column_int64(s, 0);
+      Check(sqlite3_step(s) == SQLITE_DONE && value > last, "draw");
+      last = value;
+      sqlite3_reset(s);
+    }
+  };
+  t.draw = timed(state.get(), false, draws);
+  t.drawTx = timed(state.get(), true, draws);
+
+  auto reads = [&] {
+    for (int i = 1; i <= kDataBlobs; ++i) {
+      sqlite3_stmt* s = data.get();
+      sqlite3_bind_int(s, 1, 0);
+      sqlite3_bind_int(s, 2, 0);
+      sqlite3_bind_int(s, 3, i);
+      Check(sqlite3_step(s) == SQLITE_ROW, "data");
+      // The same answer as the library's: exactly the size asked, padded with zeros.
+      std::string bytes(static_cast<const char*>(sqlite3_column_blob(s, 0)),
+                        static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+      bytes.resize(kDataSize, '\0');
+      Check(bytes == DataBlob(i), "data");
+      sqlite3_reset(s);
+    }
+  };
+  t.dataRead = timed(state.get(), false, reads);
+  t.dataReadTx = timed(state.get(), true, reads);
   return t;
 }
 
@@ -241,12 +356,22 @@ int main() {
                                        "CREATE TABLE dbuser(NAME CHAR(32) UNIQUE, PSW CHAR(32), enabled CHAR(1),"
                                        " userid INTEGER);", why) == 0, "SYSDB");
   Check(zd::AddUser(service, "BENCH", "BENCH", 1, true, why) == 0, "user");
+  std::string list;
+  for (int i = 1; i <= kDataBlobs; ++i)
+    list += "0 0 " + std::to_string(i) + " " + std::to_string(kDataSize) + "\n" + DataBlob(i) + "\n";
+  Check(zd::StoreDataBlobList(service, list, why) == 0, "data-file blobs");
   const int kRounds = 3;
-  Times lib{1e9, 1e9, 1e9}, raw{1e9, 1e9, 1e9};
+  Times lib{1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9}, raw = lib;
   auto best = [](Times& b, const Times& t) {
     b.insert = std::min(b.insert, t.insert);
     b.find = std::min(b.find, t.find);
     b.all = std::min(b.all, t.all);
+    b.autoFind = std::min(b.autoFind, t.autoFind);
+    b.draw = std::min(b.draw, t.draw);
+    b.dataRead = std::min(b.dataRead, t.dataRead);
+    b.autoFindTx = std::min(b.autoFindTx, t.autoFindTx);
+    b.drawTx = std::min(b.drawTx, t.drawTx);
+    b.dataReadTx = std::min(b.dataReadTx, t.dataReadTx);
   };
   std::vector<std::string> files;
   for (int round = 0; round < kRounds; ++round) {
@@ -254,7 +379,7 @@ int main() {
     Check(zd::CreateTablespaceFromScript(service, via, kScript, why) == 0, "VIA");
     Check(zd::CreateTablespaceFromScript(service, direct, kScript, why) == 0, "DIRECT");
     best(lib, ThroughLibrary(via.c_str()));
-    best(raw, Direct(zd::TablespaceFile(service, direct)));
+    best(raw, Direct(zd::TablespaceFile(service, direct), zd::StateFile(service)));
     files.push_back(via + ".sqlite");
     files.push_back(direct + ".sqlite");
   }
@@ -262,6 +387,17 @@ int main() {
   std::printf("%-36s %10.3f %10.3f %7.2f\n", "NewRec in one transaction", lib.insert, raw.insert, lib.insert / raw.insert);
   std::printf("%-36s %10.3f %10.3f %7.2f\n", "FindRec on a unique key", lib.find, raw.find, lib.find / raw.find);
   std::printf("%-36s %10.3f %10.3f %7.2f\n", "GetAllRec of all records", lib.all, raw.all, lib.all / raw.all);
+  // Outside a transaction: the library against the same statements run
+  // directly outside a transaction and inside one.
+  std::printf("\n%-36s %10s %10s %7s %10s %7s\n", "outside a transaction (best of 3)", "library s", "direct s",
+              "ratio", "direct tx", "ratio");
+  auto line = [](const char* what, double viaLibrary, double direct, double directTx) {
+    std::printf("%-36s %10.3f %10.3f %7.2f %10.3f %7.2f\n", what, viaLibrary, direct, viaLibrary / direct, directTx,
+                viaLibrary / directTx);
+  };
+  line("FindRec, 5,000 on a unique key", lib.autoFind, raw.autoFind, raw.autoFindTx);
+  line("GetNextId, 2,000 draws", lib.draw, raw.draw, raw.drawTx);
+  line("FindData, 5,000 data-file blobs", lib.dataRead, raw.dataRead, raw.dataReadTx);
 
   for (const char* f : {"SYSDB.sqlite", "service.state", "connection.main"}) files.push_back(f);
   for (const std::string& f : files) DeleteFileW((service + L"\\" + zd::Widen(f)).c_str());

@@ -58,6 +58,10 @@ int RunScript(const std::wstring& file, const std::string& name, const std::stri
     return r;
   }
   if (int r = Exec(db.get(), "PRAGMA journal_mode = DELETE")) return Failed(db.get(), r, why);
+  // A large script is one transaction: its pages stay in memory instead of
+  // being spilled to the file and read again, and the statement journals of
+  // its statements are no temporary files (each costs a file creation).
+  if (int r = Exec(db.get(), "PRAGMA cache_size = -131072; PRAGMA temp_store = MEMORY")) return Failed(db.get(), r, why);
   if (int r = Exec(db.get(), "BEGIN IMMEDIATE")) return Failed(db.get(), r, why);
   if (Exec(db.get(), script)) {
     int r = Failed(db.get(), kBadStructure, why);

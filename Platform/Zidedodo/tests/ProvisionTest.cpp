@@ -61,6 +61,44 @@ TEST(Provisioning, SetsUpAServiceThatTheLibraryServes) {
   EXPECT_EQ(0, s.Open(5, "SHOP"));
 }
 
+// Reads one data-file blob of the service through the library: its bytes, or
+// the result code as text.
+std::string ReadData(const Session& s, int file, int mode, int id, int size) {
+  int length = 0;
+  char* data = nullptr;
+  int r = ClientApi::Get().FindData(s.handle(), &length, &data, size, id, file, mode);
+  return r ? "code " + std::to_string(r) : TakeBlock(data, length);
+}
+
+TEST(Provisioning, StoresAListOfDataFileBlobsInOneCall) {
+  TestStore store;
+  // Data that holds line ends, NULs and digits is taken by its size alone.
+  std::string list = std::string("0 0 1 4\n") + "a\nb\n" + "\n" + std::string("0 1 1 3\n") +
+                     std::string("\0" "7\0", 3) + "\n" + "2 0 40 0\n\n" + "0 0 2 5\n12 3\n\n";
+  ASSERT_EQ(0, Provision(store, "datablobs srv SVC " + WriteFile(store, "blobs.list", list)));
+  Session s;
+  ASSERT_EQ(0, s.Login());
+  EXPECT_EQ("a\nb\n", ReadData(s, 0, 0, 1, 4));
+  EXPECT_EQ(std::string("\0" "7\0", 3), ReadData(s, 0, 1, 1, 3));
+  EXPECT_EQ("", ReadData(s, 2, 0, 40, 0));
+  EXPECT_EQ("12 3\n", ReadData(s, 0, 0, 2, 5));
+
+  // A list with a bad entry stores none of its entries, also not those before it.
+  struct { const char* name; std::string list; } bad[] = {
+      {"short", "0 0 3 2\nxy\n0 0 4 9\nabc\n"},
+      {"no line end after the data", "0 0 3 2\nxy\n0 0 4 1\nab"},
+      {"not a number", "0 0 3 2\nxy\n0 zero 4 1\na\n"},
+      {"negative", "0 0 3 2\nxy\n0 0 -4 1\na\n"},
+      {"two blanks", "0 0 3 2\nxy\n0  0 4 1\na\n"},
+  };
+  for (const auto& c : bad) {
+    EXPECT_EQ(2, Provision(store, "datablobs srv SVC " + WriteFile(store, "bad.list", c.list))) << c.name;
+    EXPECT_EQ("code 10002", ReadData(s, 0, 0, 3, 2)) << c.name;
+  }
+  EXPECT_EQ(1, Provision(store, "datablobs srv SVC"));
+  EXPECT_EQ(2, Provision(store, "datablobs srv SVC \"" + zd::ToUtf8(store.Root()) + "\\missing.list\""));
+}
+
 TEST(Provisioning, RefusesBadInputWithoutChangingAnything) {
   TestStore store;
   std::string bad = WriteFile(store, "bad.sql", "CREATE TABLE Item(code TEXT);");

@@ -87,7 +87,7 @@ std::string BuildSql(const std::string& schema, const RecordDef& rec, int kind, 
 }
 
 int BindKey(sqlite3_stmt* s, const RecordDef& rec, int key, const char* image, int firstParam) {
-  std::vector<int> comps = KeyColumns(rec, key);
+  const std::vector<int>& comps = KeyColumns(rec, key);
   for (size_t i = 0; i < comps.size(); ++i) {
     if (int r = BindField(s, firstParam + static_cast<int>(i), rec.fields[comps[i]], image)) return r;
   }
@@ -144,7 +144,8 @@ std::string StoredText(const std::string& bytes) { return Cp1250ToUtf8(bytes.dat
 }  // namespace
 
 Connection::~Connection() {
-  if (main_ && inTransaction_) RunCached(main_.get(), rollback_, "ROLLBACK");
+  lease_.End();
+  if (main_ && written_) RunCached(main_.get(), rollback_, "ROLLBACK");
   if (main_) state_.ReleaseAllLocks();
   open_.clear();
 }
@@ -203,6 +204,7 @@ int Connection::Login(const char* b) {
   if (int r = state_.Open(serviceDir)) return r;
   state_.SetOwner(user, handle_);
   main_ = std::move(main);
+  lease_.Bind(main_.get());
   serverDir_ = serverDir;
   serviceDir_ = serviceDir;
   user_ = user;
@@ -237,6 +239,7 @@ int Connection::OpenDb(int number, const std::string& rawName) {
   if (!FileExists(file)) return kNoSuchDatabase;
   if (inTransaction_) return kTransactionActive;
   if (open_.size() >= 120) return kBadDatabaseId;
+  lease_.End();  // no attaching inside a read transaction
   StmtPtr attach;
   if (int r = Prepare(main_.get(), "ATTACH DATABASE ?1 AS " + Quoted(name), attach)) return r;
   std::string path = ToUtf8(file);
@@ -291,21 +294,38 @@ int Connection::AllDescriptions(const std::string& service, std::string& block) 
 
 // ---- transactions ----
 
+// A transaction takes the store's write lock at its first write, so that one
+// that has not written holds nobody back.
 int Connection::BeginTransaction(const std::string&) {
   if (!LoggedIn()) return kBadConnection;
   if (inTransaction_) return kTransactionActive;
-  if (int r = RunCached(main_.get(), begin_, "BEGIN IMMEDIATE")) return r;
   inTransaction_ = true;
+  written_ = false;
   return kOk;
 }
 
 int Connection::EndTransaction(bool commit) {
   if (!LoggedIn()) return kBadConnection;
   if (!inTransaction_) return 10001;
+  inTransaction_ = false;
+  if (!written_) return kOk;
+  written_ = false;
+  ReadLease::EndAll();
   int r = commit ? RunCached(main_.get(), commit_, "COMMIT") : RunCached(main_.get(), rollback_, "ROLLBACK");
   if (r && sqlite3_get_autocommit(main_.get()) == 0) RunCached(main_.get(), rollback_, "ROLLBACK");
-  inTransaction_ = false;
   return r;
+}
+
+void Connection::Reading() {
+  if (!written_) lease_.Hold();
+}
+
+int Connection::Writing() {
+  ReadLease::EndAll();
+  if (!inTransaction_ || written_) return kOk;
+  if (int r = RunCached(main_.get(), begin_, "BEGIN IMMEDIATE")) return r;
+  written_ = true;
+  return kOk;
 }
 
 // ---- record access helpers ----
@@ -425,6 +445,7 @@ int Connection::Move(int db, int rec, int length, int dir, std::string& image) {
   Tablespace* ts; RecordRuntime* rt; const RecordDef* def;
   if (int r = RecordSized(db, rec, length, ts, rt, def)) return r;
   if (dir < 0 || dir > 4) return kBadDirection;
+  Reading();
   return MoveAt(*ts, rec, rt->keyField, rt->current, dir, image);
 }
 
@@ -432,6 +453,7 @@ int Connection::Find(int db, int rec, int length, int which, char* image) {
   Tablespace* ts; RecordRuntime* rt; const RecordDef* def;
   if (int r = RecordSized(db, rec, length, ts, rt, def)) return r;
   if (rt->keyField < 0) return kNoKey;
+  Reading();
   bool before = which == 2;
   sqlite3_stmt* s;
   if (int r = Stmt(*ts, rec, before ? kEqBefore : kEqAfter, rt->keyField, s)) return r;
@@ -505,6 +527,7 @@ int Connection::WrittenBack(Tablespace& ts, int rec, const RecordDef& def, int64
 int Connection::NewRec(int db, int rec, int length, char* image) {
   Tablespace* ts; RecordRuntime* rt; const RecordDef* def;
   if (int r = RecordSized(db, rec, length, ts, rt, def)) return r;
+  if (int r = Writing()) return r;
   sqlite3_stmt* s;
   if (int r = Stmt(*ts, rec, kInsert, -1, s)) return r;
   {
@@ -520,6 +543,7 @@ int Connection::NewRec(int db, int rec, int length, char* image) {
 int Connection::ModRec(int db, int rec, int length, char* image) {
   Tablespace* ts; RecordRuntime* rt; const RecordDef* def;
   if (int r = RecordSized(db, rec, length, ts, rt, def)) return r;
+  if (int r = Writing()) return r;
   int64_t target;
   if (int r = TargetRow(*ts, rec, *rt, *def, image, target)) return r;
   sqlite3_stmt* s;
@@ -545,6 +569,7 @@ int Connection::ModRec(int db, int rec, int length, char* image) {
 int Connection::DelRec(int db, int rec, int length, char* image) {
   Tablespace* ts; RecordRuntime* rt; const RecordDef* def;
   if (int r = RecordSized(db, rec, length, ts, rt, def)) return r;
+  if (int r = Writing()) return r;
   int64_t target;
   if (int r = TargetRow(*ts, rec, *rt, *def, image, target)) return r;
   // Keep the deleted row's values: the next move goes on from its place.
@@ -581,6 +606,7 @@ int Connection::Truncate(int db, int rec) {
   } else if (rec < 10000 || rec - 10000 >= static_cast<int>(ts.def.records.size())) {
     return kBadRecordId;
   }
+  if (int r = Writing()) return r;
   // Every record type or none: the deletes share one savepoint.
   if (int e = RunCached(main_.get(), savepoint_, "SAVEPOINT truncate")) return e;
   int result = kOk;
@@ -602,6 +628,7 @@ int Connection::Truncate(int db, int rec) {
 int Connection::Count(int db, int rec, int& count) {
   Tablespace* ts; RecordRuntime* rt; const RecordDef* def;
   if (int r = Record(db, rec, ts, rt, def)) return r;
+  Reading();
   sqlite3_stmt* s;
   if (int r = Stmt(*ts, rec, kCount, -1, s)) return r;
   StmtReset reset(s);
@@ -616,6 +643,7 @@ int Connection::Count(int db, int rec, int& count) {
 int Connection::GetAll(int db, int rec, std::string& block) {
   Tablespace* ts; RecordRuntime* rt; const RecordDef* def;
   if (int r = Record(db, rec, ts, rt, def)) return r;
+  Reading();
   sqlite3_stmt* s;
   if (int r = Stmt(*ts, rec, kAll, -1, s)) return r;
   StmtReset reset(s);
@@ -631,6 +659,7 @@ int Connection::FindList(int db, int rec, int fieldId, int length, const char* k
   const int n = def->dataLength;
   if (length == -1 && keyBytes == 0) return kNotFound;  // no key records match nothing
   if ((length != -1 && length != n) || keyBytes <= 0 || keyBytes % n != 0) return kBadRecordSize;
+  Reading();
   sqlite3_stmt* s;
   if (int r = Stmt(*ts, rec, kEqAll, key, s)) return r;
   if (keyBytes == n) {
@@ -674,6 +703,7 @@ int Connection::FindCompare(int db, int rec, int fieldId, int length, const char
   int key;
   if (int r = KeyOf(*def, rec, fieldId, key)) return r;
   sqlite3_stmt* s;
+  Reading();
   if (int r = Stmt(*ts, rec, greater ? kGreater : kLess, key, s)) return r;
   StmtReset reset(s);
   if (int r = BindKey(s, *def, key, image, 1)) return r;
@@ -687,6 +717,7 @@ int Connection::FindBetween(int db, int rec, int fieldId, int length, const char
   int key;
   if (int r = KeyOf(*def, rec, fieldId, key)) return r;
   sqlite3_stmt* s;
+  Reading();
   if (int r = Stmt(*ts, rec, kBetween, key, s)) return r;
   StmtReset reset(s);
   int k = static_cast<int>(KeyColumns(*def, key).size());
@@ -857,6 +888,7 @@ int Connection::CursorOperation(int id, int op, int length, char* image) {
   Tablespace* ts; RecordRuntime* rt; const RecordDef* def;
   if (int r = RecordSized(at->second.db, at->second.rec, length, ts, rt, def)) return r;
   if (op < 0 || op > 4) return kBadDirection;
+  Reading();
   std::string found;
   if (int r = MoveAt(*ts, at->second.rec, at->second.keyField, at->second.pos, op, found)) return r;
   std::memcpy(image, found.data(), found.size());
@@ -964,6 +996,7 @@ int Connection::DropDatabase(const std::string& rawName) {
 
 int Connection::Reindex(int number) {
   if (!LoggedIn()) return kBadConnection;
+  if (int r = Writing()) return r;
   for (auto& o : open_) {
     if (number != -1 && o.first != number) continue;
     for (const RecordDef& rec : o.second->def.records) {
@@ -978,6 +1011,7 @@ int Connection::Archive() {
   if (!LoggedIn()) return kBadConnection;
   if (inTransaction_) return kTransactionActive;
   if (open_.empty()) return kDatabaseClosed;
+  lease_.End();
   std::wstring dir = serviceDir_ + L"\\archive";
   CreateDirectoryW(dir.c_str(), nullptr);
   for (auto& o : open_) {
@@ -996,6 +1030,7 @@ int Connection::RestoreArchive(int number) {
   if (!LoggedIn()) return kBadConnection;
   if (inTransaction_) return kTransactionActive;
   if (number != -1 && !open_.count(number)) return kDatabaseClosed;
+  ReadLease::EndAll();
   std::wstring dir = serviceDir_ + L"\\archive";
   for (auto& o : open_) {
     if (number != -1 && o.first != number) continue;

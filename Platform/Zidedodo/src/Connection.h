@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dictionary.h"
+#include "ReadLease.h"
 #include "ServiceState.h"
 #include "Sqlite.h"
 
@@ -138,15 +139,23 @@ class Connection {
   int TargetRow(Tablespace& ts, int rec, RecordRuntime& rt, const RecordDef& def, const char* image, int64_t& rowid);
   int ReadDefinition(Tablespace& ts);
   int WrittenBack(Tablespace& ts, int rec, const RecordDef& def, int64_t rowid, char* image);
+  // Before a read: under the open transaction once it has written, else under the read lease.
+  void Reading();
+  // Before a write: ends the process's read leases and, in a transaction,
+  // starts its SQLite transaction at the first write (waiting for another
+  // writer as long as a write does).
+  int Writing();
 
   int handle_;
   std::wstring serverDir_;
   std::wstring serviceDir_;
   std::string user_;
   DbPtr main_;
+  ReadLease lease_;
   StmtPtr begin_, commit_, rollback_, savepoint_, rollbackTo_, release_;  // finalized after open_
   ServiceState state_;
-  bool inTransaction_ = false;
+  bool inTransaction_ = false;  // opened by BeginTransaction
+  bool written_ = false;        // its SQLite transaction runs: it has written
   std::map<int, std::unique_ptr<Tablespace>> open_;
   std::map<int, Bookmark> bookmarks_;
   std::map<int, Cursor> cursors_;

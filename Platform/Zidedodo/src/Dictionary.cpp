@@ -233,7 +233,15 @@ int ReadTablespaceDef(sqlite3* db, const std::string& schema, const std::string&
                       std::string& why) {
   int r = ReadSchema(db, schema, name, out, why);
   if (r && why.empty()) why = sqlite3_errmsg(db);
-  return r;
+  if (r) return r;
+  // Kept with each field, so that no record call builds them again.
+  for (RecordDef& rec : out.records) {
+    for (size_t i = 0; i < rec.fields.size(); ++i) {
+      FieldDef& f = rec.fields[i];
+      f.keyColumns = f.type == 'k' ? f.components : std::vector<int>{static_cast<int>(i)};
+    }
+  }
+  return kOk;
 }
 
 static int ReadSchema(sqlite3* db, const std::string& schema, const std::string& name, TablespaceDef& out,
@@ -333,10 +341,8 @@ std::string BuildImage(const TablespaceDef& def) {
   return out;
 }
 
-std::vector<int> KeyColumns(const RecordDef& record, int fieldIndex) {
-  const FieldDef& f = record.fields[fieldIndex];
-  if (f.type == 'k') return f.components;
-  return {fieldIndex};
+const std::vector<int>& KeyColumns(const RecordDef& record, int fieldIndex) {
+  return record.fields[fieldIndex].keyColumns;
 }
 
 }  // namespace zd

@@ -24,6 +24,7 @@ struct FieldDef {
   bool isUnsigned = false;
   int offset = 0;          // place in the record image (data fields)
   std::vector<int> components;  // 'k': positions of the component fields
+  std::vector<int> keyColumns;  // the data fields of the key: itself, or the components
 };
 
 struct RecordDef {
@@ -52,6 +53,6 @@ std::string BuildImage(const TablespaceDef& def);
 
 // Positions of the data fields that make up the key `fieldIndex` (itself for a
 // data field, the components for a compound key).
-std::vector<int> KeyColumns(const RecordDef& record, int fieldIndex);
+const std::vector<int>& KeyColumns(const RecordDef& record, int fieldIndex);
 
 }  // namespace zd

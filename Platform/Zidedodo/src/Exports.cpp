@@ -52,14 +52,14 @@ bool Text(const char* p, std::string& out, size_t limit = 1024) {
 }
 
 // Hands a list block out: records or names; none gives 10002 and a null block.
-int GiveList(Library& lib, int r, const std::string& block, char** out, int* length) {
+int GiveList(Library& lib, int r, std::string& block, char** out, int* length) {
   *out = nullptr;
   *length = 0;
   if (r) return r;
-  char* b = lib.NewBlock(block);
-  if (!b) return zd::kNoMemory;
+  const int size = static_cast<int>(block.size());
+  char* b = lib.NewBlock(std::move(block));
   *out = b;
-  *length = static_cast<int>(block.size());
+  *length = size;
   return zd::kOk;
 }
 

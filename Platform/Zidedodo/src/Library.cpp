@@ -1,9 +1,7 @@
 #include "Library.h"
 
+#include "ReadLease.h"
 #include "ResultCodes.h"
-
-#include <cstdlib>
-#include <cstring>
 
 namespace zd {
 
@@ -13,6 +11,7 @@ Library& Library::Instance() {
 }
 
 int Library::Create(int& handle) {
+  ReadLease::Enable(lock_);
   int h = next_++;
   if (h == kNoSuchUser) h = next_++;  // 10014 means "no handle" to every caller
   connections_[h] = std::make_unique<Connection>(h);
@@ -27,12 +26,11 @@ Connection* Library::Find(int handle) {
 
 bool Library::Destroy(int handle) { return connections_.erase(handle) > 0; }
 
-char* Library::NewBlock(const std::string& bytes) {
-  char* block = static_cast<char*>(std::malloc(bytes.empty() ? 1 : bytes.size()));
-  if (!block) return nullptr;
-  if (!bytes.empty()) std::memcpy(block, bytes.data(), bytes.size());
-  else block[0] = 0;
-  blocks_.insert(block);
+char* Library::NewBlock(std::string&& bytes) {
+  auto owner = std::make_unique<std::string>(std::move(bytes));
+  if (owner->empty()) owner->push_back('\0');  // a block of its own also for no bytes
+  char* block = &(*owner)[0];
+  blocks_.emplace(block, std::move(owner));
   return block;
 }
 
@@ -42,7 +40,6 @@ bool Library::FreeBlock(void* block) {
   auto at = blocks_.find(block);
   if (at == blocks_.end()) return false;
   blocks_.erase(at);
-  std::free(block);
   return true;
 }
 

@@ -5,7 +5,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <climits>
+#include <map>
 
 namespace zd {
 namespace {
@@ -21,9 +23,30 @@ const char kSchema[] =
     "CREATE TABLE IF NOT EXISTS params(name TEXT PRIMARY KEY, value INTEGER NOT NULL);";
 
 enum Slot {
-  kNextId, kSetCounter, kLockHolders, kLockInsert, kUnlock, kAllLocks, kReleaseAll, kLockPids, kDropPid,
-  kBegin, kCommit, kRollback, kNewBlob, kFindBlob, kDelBlob, kReplaceBlob, kWriteData, kStoreData, kFindData, kSetParam, kGetParam, kSlotCount
+  kSetCounter, kLockHolders, kLockInsert, kUnlock, kAllLocks, kReleaseAll, kLockPids, kDropPid,
+  kBegin, kCommit, kRollback, kNewBlob, kFindBlob, kDelBlob, kReplaceBlob, kWriteData, kStoreData, kFindData, kSetParam, kGetParam,
+  kReserve, kGiveBack, kSlotCount
 };
+
+// A block of counter values reserved in the store: `next` is handed out next,
+// `end` is the first value behind the block.
+struct CounterBlock {
+  int64_t next = 0;
+  int64_t end = 0;
+  int64_t size = 0;
+};
+constexpr int64_t kFirstBlock = 8, kLargestBlock = 1024;
+
+// The blocks of the process, by service folder and counter name, with the
+// number of states open on each service.
+struct ServiceCounters {
+  int users = 0;
+  std::map<std::string, CounterBlock> blocks;
+};
+std::map<std::wstring, ServiceCounters>& ProcessCounters() {
+  static auto* counters = new std::map<std::wstring, ServiceCounters>();  // outlives static destructors
+  return *counters;
+}
 
 bool Shares(int a, int b) { return a == 'r' && b == 'r'; }
 
@@ -83,14 +106,44 @@ int StepReturned(sqlite3_stmt* s, sqlite3_int64& value) {
 
 }  // namespace
 
+ServiceState::~ServiceState() {
+  GiveBackCounters();
+  lease_.Bind(nullptr);
+}
+
 int ServiceState::Open(const std::wstring& serviceDir) {
+  if (db_) return kBadConnection;
+  ReadLease::EndAll();
   DbPtr db;
   if (int r = OpenDatabase(ToUtf8(StateFile(serviceDir)), true, false, db)) return r;
   if (int r = Exec(db.get(), std::string("BEGIN IMMEDIATE;") + kSchema + "COMMIT;")) return r;
   db_ = std::move(db);
   stmts_.clear();
   stmts_.resize(kSlotCount);
+  lease_.Bind(db_.get());
+  serviceDir_ = serviceDir;
+  ++ProcessCounters()[serviceDir_].users;
   return kOk;
+}
+
+void ServiceState::GiveBackCounters() {
+  if (!db_) return;
+  auto at = ProcessCounters().find(serviceDir_);
+  if (at == ProcessCounters().end()) return;
+  if (--at->second.users > 0) return;
+  sqlite3_stmt* s = nullptr;
+  if (!Cached(kGiveBack, "UPDATE counters SET next = ?2 WHERE name = ?1 AND next = ?3", s)) {
+    ReadLease::EndAll();
+    for (const auto& b : at->second.blocks) {
+      if (b.second.next >= b.second.end) continue;
+      StmtReset reset(s);
+      sqlite3_bind_text(s, 1, b.first.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int64(s, 2, b.second.next);
+      sqlite3_bind_int64(s, 3, b.second.end);
+      sqlite3_step(s);  // when it cannot be written the rest stays a gap
+    }
+  }
+  ProcessCounters().erase(at);
 }
 
 int ServiceState::Cached(int slot, const char* sql, sqlite3_stmt*& out) {
@@ -103,20 +156,32 @@ int ServiceState::Cached(int slot, const char* sql, sqlite3_stmt*& out) {
 }
 
 int ServiceState::NextId(const std::string& counter, int& value) {
-  sqlite3_stmt* s;
-  if (int r = Cached(kNextId,
-                     "INSERT INTO counters(name, next) VALUES(?1, 2) "
-                     "ON CONFLICT(name) DO UPDATE SET next = next + 1 RETURNING next - 1", s)) return r;
-  StmtReset reset(s);
-  sqlite3_bind_text(s, 1, counter.c_str(), -1, SQLITE_TRANSIENT);
-  sqlite3_int64 v;
-  if (int r = StepReturned(s, v)) return r;
+  if (!db_) return kBadConnection;
+  CounterBlock& block = ProcessCounters()[serviceDir_].blocks[counter];
+  if (block.next >= block.end) {
+    // A new block, twice the size of the last one: committed before any of its values goes out.
+    int64_t size = block.size ? std::min(block.size * 2, kLargestBlock) : kFirstBlock;
+    sqlite3_stmt* s;
+    if (int r = Cached(kReserve,
+                       "INSERT INTO counters(name, next) VALUES(?1, 1 + ?2) "
+                       "ON CONFLICT(name) DO UPDATE SET next = next + ?2 RETURNING next - ?2", s)) return r;
+    ReadLease::EndAll();
+    StmtReset reset(s);
+    sqlite3_bind_text(s, 1, counter.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(s, 2, size);
+    sqlite3_int64 first;
+    if (int r = StepReturned(s, first)) return r;
+    block = CounterBlock{first, first + size, size};
+  }
+  const int64_t v = block.next++;
   if (v < 0 || v > INT_MAX) return 10061;
   value = static_cast<int>(v);
   return kOk;
 }
 
 int ServiceState::SetCounter(const std::string& counter, int64_t next) {
+  if (db_) ProcessCounters()[serviceDir_].blocks.erase(counter);  // draws go on from the new value
+  ReadLease::EndAll();
   sqlite3_stmt* s;
   if (int r = Cached(kSetCounter,
                      "INSERT INTO counters(name, next) VALUES(?1, ?2) ON CONFLICT(name) DO UPDATE SET next = ?2", s))
@@ -129,6 +194,7 @@ int ServiceState::SetCounter(const std::string& counter, int64_t next) {
 
 int ServiceState::Begin() {
   if (!db_) return kBadConnection;
+  ReadLease::EndAll();
   return RunCached(db_.get(), stmts_[kBegin], "BEGIN IMMEDIATE");
 }
 
@@ -196,6 +262,7 @@ int ServiceState::Lock(const std::vector<LockRequest>& requests) {
 }
 
 int ServiceState::Unlock(const std::string& tablespace, int recordIndex) {
+  ReadLease::EndAll();
   sqlite3_stmt* s;
   if (int r = Cached(kUnlock, "DELETE FROM locks WHERE tablespace = ?1 AND record = ?2 AND pid = ?3 AND conn = ?4", s))
     return r;
@@ -209,6 +276,7 @@ int ServiceState::Unlock(const std::string& tablespace, int recordIndex) {
 }
 
 int ServiceState::WhoHolds(const std::string& tablespace, int recordIndex, int mode, std::string& holder) {
+  lease_.Hold();
   sqlite3_stmt* s;
   if (int r = Cached(kAllLocks, "SELECT tablespace, record, mode, pid, holder, conn FROM locks ORDER BY rowid", s))
     return r;
@@ -231,6 +299,7 @@ int ServiceState::WhoHolds(const std::string& tablespace, int recordIndex, int m
 }
 
 int ServiceState::AllLocks(std::vector<LockInfo>& out) {
+  lease_.Hold();
   sqlite3_stmt* s;
   if (int r = Cached(kAllLocks, "SELECT tablespace, record, mode, pid, holder, conn FROM locks ORDER BY rowid", s))
     return r;
@@ -245,6 +314,7 @@ int ServiceState::AllLocks(std::vector<LockInfo>& out) {
 }
 
 void ServiceState::ReleaseAllLocks() {
+  ReadLease::EndAll();
   sqlite3_stmt* s;
   if (Cached(kReleaseAll, "DELETE FROM locks WHERE pid = ?1 AND conn = ?2", s)) return;
   StmtReset reset(s);
@@ -254,6 +324,7 @@ void ServiceState::ReleaseAllLocks() {
 }
 
 int ServiceState::NewBlob(const char* data, int size, int& id) {
+  ReadLease::EndAll();
   sqlite3_stmt* s;
   if (int r = Cached(kNewBlob, "INSERT INTO blobs(data) VALUES(?1) RETURNING id", s)) return r;
   StmtReset reset(s);
@@ -266,6 +337,7 @@ int ServiceState::NewBlob(const char* data, int size, int& id) {
 }
 
 int ServiceState::FindBlob(int id, std::string& data) {
+  lease_.Hold();
   sqlite3_stmt* s;
   if (int r = Cached(kFindBlob, "SELECT data FROM blobs WHERE id = ?1", s)) return r;
   StmtReset reset(s);
@@ -274,6 +346,7 @@ int ServiceState::FindBlob(int id, std::string& data) {
 }
 
 int ServiceState::DelBlob(int id) {
+  ReadLease::EndAll();
   sqlite3_stmt* s;
   if (int r = Cached(kDelBlob, "DELETE FROM blobs WHERE id = ?1", s)) return r;
   StmtReset reset(s);
@@ -283,6 +356,7 @@ int ServiceState::DelBlob(int id) {
 }
 
 int ServiceState::ReplaceBlob(int id, const std::string& data) {
+  ReadLease::EndAll();
   sqlite3_stmt* s;
   if (int r = Cached(kReplaceBlob, "UPDATE blobs SET data = ?2 WHERE id = ?1", s)) return r;
   StmtReset reset(s);
@@ -293,6 +367,7 @@ int ServiceState::ReplaceBlob(int id, const std::string& data) {
 }
 
 int ServiceState::WriteData(int file, int mode, const char* data, int size, int& id) {
+  ReadLease::EndAll();
   sqlite3_stmt* s;
   if (int r = Cached(kWriteData,
                      "INSERT INTO datablobs(file, mode, id, data) "
@@ -310,6 +385,7 @@ int ServiceState::WriteData(int file, int mode, const char* data, int size, int&
 }
 
 int ServiceState::StoreData(int file, int mode, int id, const std::string& data) {
+  ReadLease::EndAll();
   sqlite3_stmt* s;
   if (int r = Cached(kStoreData, "INSERT OR REPLACE INTO datablobs(file, mode, id, data) VALUES(?1, ?2, ?3, ?4)", s))
     return r;
@@ -322,6 +398,7 @@ int ServiceState::StoreData(int file, int mode, int id, const std::string& data)
 }
 
 int ServiceState::FindData(int file, int mode, int id, std::string& data) {
+  lease_.Hold();
   sqlite3_stmt* s;
   if (int r = Cached(kFindData, "SELECT data FROM datablobs WHERE file = ?1 AND mode = ?2 AND id = ?3", s)) return r;
   StmtReset reset(s);
@@ -332,6 +409,7 @@ int ServiceState::FindData(int file, int mode, int id, std::string& data) {
 }
 
 int ServiceState::SetParam(const std::string& name, int value) {
+  ReadLease::EndAll();
   sqlite3_stmt* s;
   if (int r = Cached(kSetParam, "INSERT INTO params(name, value) VALUES(?1, ?2) ON CONFLICT(name) DO UPDATE SET value = ?2",
                      s)) return r;
@@ -342,6 +420,7 @@ int ServiceState::SetParam(const std::string& name, int value) {
 }
 
 int ServiceState::GetParam(const std::string& name, std::string& value) {
+  lease_.Hold();
   sqlite3_stmt* s;
   if (int r = Cached(kGetParam, "SELECT value FROM params WHERE name = ?1", s)) return r;
   StmtReset reset(s);

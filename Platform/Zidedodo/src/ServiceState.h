@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReadLease.h"
 #include "Sqlite.h"
 
 #include <cstdint>
@@ -10,7 +11,12 @@
 // named counters, record-type locks, blobs, data-file blobs and server
 // parameters. Each change is committed at once (it is not part of a
 // connection's transaction), so that locks and counters are seen at once by
-// every other connection and process.
+// every other connection and process; reads share a read lease.
+// Counter values are reserved in blocks that the connections of a process
+// share; when the last of them on the service ends, the unused rest of each
+// block is given back if nobody reserved behind it, so that after a normal
+// end a counter stands right behind the last value handed out. A process
+// that is killed leaves a gap, never a value handed out twice.
 namespace zd {
 
 struct LockInfo {
@@ -30,6 +36,11 @@ struct LockRequest {
 
 class ServiceState {
  public:
+  ServiceState() = default;
+  ~ServiceState();
+  ServiceState(const ServiceState&) = delete;
+  ServiceState& operator=(const ServiceState&) = delete;
+
   // Opens (creating when missing) the state file of a service; 0 or a code.
   int Open(const std::wstring& serviceDir);
   // Sets who this connection is: its user name and a number unique in the process.
@@ -68,8 +79,13 @@ class ServiceState {
   // Removes the locks of processes that no longer run.
   void DropStaleLocks();
 
+  // Writes back what this process leaves unused of its counter blocks.
+  void GiveBackCounters();
+
   DbPtr db_;
   std::vector<StmtPtr> stmts_;
+  ReadLease lease_;
+  std::wstring serviceDir_;
   std::string user_;
   int connection_ = 0;
 };

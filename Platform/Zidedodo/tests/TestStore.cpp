@@ -99,7 +99,12 @@ std::string LoginBlock(const std::string& user, const std::string& password, con
 }
 
 Session::Session() { ClientApi::Get().CreateDbHandler(&handle_); }
-Session::~Session() { ClientApi::Get().FreeDbHandler(handle_); }
+Session::~Session() { Free(); }
+
+void Session::Free() {
+  if (handle_ != 10014) ClientApi::Get().FreeDbHandler(handle_);
+  handle_ = 10014;
+}
 
 int Session::Login(const std::string& user, const std::string& password) {
   std::string block = LoginBlock(user, password);

@@ -48,6 +48,8 @@ class Session {
   int Login(const std::string& user = "ALICE", const std::string& password = "SECRET");
   int Open(int number, const char* name);
   int handle() const { return handle_; }
+  // Frees the handle now, as a program that ends normally does.
+  void Free();
 
  private:
   int handle_ = 10014;

@@ -76,6 +76,44 @@ TEST_F(Transactions, WritesOutsideATransactionAreCommittedAtOnce) {
   EXPECT_EQ(2, CountIn(other, kShop));
 }
 
+TEST_F(Transactions, ATransactionThatHasNotWrittenHoldsNobodyBack) {
+  Session other;
+  ASSERT_EQ(0, other.Login());
+  ASSERT_EQ(0, other.Open(kShop, "SHOP"));
+  ASSERT_EQ(0, api.BeginTransaction(s.handle(), "READS", 0, 0));
+  EXPECT_EQ(1, CountIn(s, kShop));
+  ASSERT_EQ(0, api.BeginTransaction(other.handle(), "WRITES", 0, 0));
+  std::string image = Item("B");
+  char* p = &image[0];
+  ASSERT_EQ(0, api.NewRec(other.handle(), kShop, kItem, kItemLength, &p));
+  ASSERT_EQ(0, api.EndTransaction(other.handle(), 1));
+  EXPECT_EQ(2, CountIn(s, kShop));  // the commit is seen inside the transaction that has not written
+  ASSERT_EQ(0, NewIn(kShop, Item("C")));
+  ASSERT_EQ(0, api.EndTransaction(s.handle(), 1));
+  EXPECT_EQ(3, CountIn(other, kShop));
+  ASSERT_EQ(0, api.BeginTransaction(s.handle(), "NOTHING", 0, 0));
+  EXPECT_EQ(0, api.EndTransaction(s.handle(), 0));  // nothing written, nothing to roll back
+}
+
+// A write that meets another connection's written transaction waits for it
+// and then answers the time-out; its own transaction stays open and unharmed.
+TEST_F(Transactions, AWriteConflictWaitsAndAnswersTheTimeOut) {
+  Session other;
+  ASSERT_EQ(0, other.Login());
+  ASSERT_EQ(0, other.Open(kShop, "SHOP"));
+  ASSERT_EQ(0, api.BeginTransaction(s.handle(), "FIRST", 0, 0));
+  ASSERT_EQ(0, NewIn(kShop, Item("B")));
+  ASSERT_EQ(0, api.BeginTransaction(other.handle(), "SECOND", 0, 0));
+  std::string image = Item("C");
+  char* p = &image[0];
+  EXPECT_EQ(10054, api.NewRec(other.handle(), kShop, kItem, kItemLength, &p));
+  EXPECT_EQ(1, CountIn(other, kShop));
+  ASSERT_EQ(0, api.EndTransaction(s.handle(), 1));
+  ASSERT_EQ(0, api.NewRec(other.handle(), kShop, kItem, kItemLength, &p));
+  ASSERT_EQ(0, api.EndTransaction(other.handle(), 1));
+  EXPECT_EQ(3, CountIn(s, kShop));
+}
+
 TEST_F(Transactions, AFreedHandleRollsItsTransactionBack) {
   {
     Session doomed;

@@ -82,7 +82,8 @@ unsigned long ReadLease::EndExpired() {
   return wait;
 }
 
-unsigned long __stdcall ReadLease::TimerMain(void*) {
+unsigned long __stdcall ReadLease::TimerMain(void* started) {
+  SetEvent(static_cast<HANDLE>(started));
   for (;;) {
     unsigned long wait;
     {
@@ -103,13 +104,20 @@ void ReadLease::Enable(std::mutex& callLock) {
   if (!wake) return;
   gWake = wake;
   gCallLock = &callLock;
-  HANDLE thread = CreateThread(nullptr, 64 * 1024, &ReadLease::TimerMain, nullptr, 0, nullptr);
+  // Wait until the timer runs: Wine 8.0 can crash a process that exits while
+  // one of its threads is still being set up, so no caller returns before.
+  HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE thread = started ? CreateThread(nullptr, 64 * 1024, &ReadLease::TimerMain, started, 0, nullptr) : nullptr;
   if (!thread) {
+    if (started) CloseHandle(started);
     gCallLock = nullptr;
     gWake = nullptr;
     CloseHandle(wake);
     return;
   }
+  HANDLE both[2] = {started, thread};
+  WaitForMultipleObjects(2, both, FALSE, INFINITE);
+  CloseHandle(started);
   CloseHandle(thread);
 }
 

@@ -4,8 +4,9 @@
 #         -DRESULT=<json> [-DSHARD=<i> -DSHARDS=<n>] [-DATTEMPTS=<n>]
 #         -P gtest-run.cmake
 # The run passes when the program ended with 0 and its JSON result, written
-# in full before the program's exit, lists at least one test and no failure;
-# otherwise every failed test is named and the run fails.
+# in full before the program's exit, lists no failure and at least one test
+# that ran (a skipped or disabled test did not); otherwise every failed test
+# is named and the run fails.
 #
 # Wine 8.0's own loader process dies of SIGSEGV (status 139) when a program
 # ends while Wine is still starting another thread of it: the signal that
@@ -40,7 +41,7 @@ else()
 endif()
 
 # Reads the result file into results_complete, results_total, results_failed
-# (a list of Suite.Test names) and results_skipped.
+# (a list of Suite.Test names) and results_skipped (skipped or disabled).
 function(read_results)
   set(results_complete FALSE PARENT_SCOPE)
   if(NOT EXISTS "${RESULT}")
@@ -72,7 +73,7 @@ function(read_results)
         string(JSON failures ERROR_VARIABLE no_failures LENGTH "${json}" testsuites ${s} testsuite ${c} failures)
         if(NOT no_failures AND failures GREATER 0)
           list(APPEND failed "${suite}.${test}")
-        elseif(result STREQUAL "SKIPPED")
+        elseif(result STREQUAL "SKIPPED" OR result STREQUAL "SUPPRESSED")
           math(EXPR skipped "${skipped} + 1")
         elseif(NOT result STREQUAL "COMPLETED")
           list(APPEND failed "${suite}.${test}")
@@ -123,8 +124,10 @@ if(failed_count GREATER 0)
   message(FATAL_ERROR "gtest-run: ${name}: ${failed_count} of ${results_total} tests failed:\n"
                       "  ${failed_lines}")
 endif()
-if(results_total EQUAL 0)
-  message(FATAL_ERROR "gtest-run: ${name}: no tests ran")
+math(EXPR passed "${results_total} - ${results_skipped}")
+if(passed EQUAL 0)
+  message(FATAL_ERROR "gtest-run: ${name}: no tests ran (${results_total} listed, "
+                      "${results_skipped} skipped or disabled)")
 endif()
 if(status STREQUAL "139")
   message(FATAL_ERROR "gtest-run: ${name}: all tests passed, but the Wine loader crashed "
@@ -135,8 +138,7 @@ if(NOT status STREQUAL "0")
                       "status ${status} (a crash ends with the low byte of its exception code)")
 endif()
 if(results_skipped GREATER 0)
-  math(EXPR passed "${results_total} - ${results_skipped}")
-  message(NOTICE "gtest-run: ${name}: ${passed} tests passed, ${results_skipped} skipped")
+  message(NOTICE "gtest-run: ${name}: ${passed} tests passed, ${results_skipped} skipped or disabled")
 else()
   message(NOTICE "gtest-run: ${name}: ${results_total} tests passed")
 endif()

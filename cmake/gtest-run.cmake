@@ -113,10 +113,10 @@ endwhile()
 if(NOT results_complete)
   if(status STREQUAL "139")
     message(FATAL_ERROR "gtest-run: ${name}: Wine died of SIGSEGV (status 139) "
-                        "before the program wrote its results")
+                        "before the program wrote its result file in full")
   endif()
   message(FATAL_ERROR "gtest-run: ${name}: the program ended with status ${status} "
-                      "without writing its results (a crash ends with the low byte of "
+                      "without a complete result file (a crash ends with the low byte of "
                       "its exception code)")
 endif()
 if(failed_count GREATER 0)
@@ -132,6 +132,13 @@ endif()
 if(status STREQUAL "139")
   message(FATAL_ERROR "gtest-run: ${name}: all tests passed, but the Wine loader crashed "
                       "(SIGSEGV) at exit in each of ${ATTEMPTS} runs")
+endif()
+# GoogleTest ends with 1 also for a failure that no listed test holds: one in
+# a suite's SetUpTestSuite (its tests are then skipped) or TearDownTestSuite.
+if(status STREQUAL "1")
+  message(FATAL_ERROR "gtest-run: ${name}: no listed test failed, but the program ended with "
+                      "status 1, GoogleTest's failure status: a failure outside the tests "
+                      "(a suite's set-up or tear-down), named in the output above")
 endif()
 if(NOT status STREQUAL "0")
   message(FATAL_ERROR "gtest-run: ${name}: all tests passed, but the program ended with "

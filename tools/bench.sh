@@ -31,7 +31,6 @@ if ! [[ "$scale" =~ ^[0-9]+(\.[0-9]+)?$ ]] || { [ -n "$only" ] && [ "$only" != -
   exit 1
 fi
 if [ -z "$smoke" ]; then
-  bash "$VELMORA_ROOT/tools/bootstrap.sh"
   velmora_build >&2
   velmora_wine_up
 fi

@@ -4,8 +4,9 @@
 #         -DRESULT=<json> [-DSHARD=<i> -DSHARDS=<n>] [-DATTEMPTS=<n>]
 #         -P gtest-run.cmake
 # The run passes when the program ended with 0 and its JSON result, written
-# in full before the program's exit, lists at least one test and no failure;
-# otherwise every failed test is named and the run fails.
+# in full before the program's exit, lists no failure and at least one test
+# that ran (a skipped or disabled test did not); otherwise every failed test
+# is named and the run fails.
 #
 # Wine 8.0's own loader process dies of SIGSEGV (status 139) when a program
 # ends while Wine is still starting another thread of it: the signal that
@@ -40,7 +41,7 @@ else()
 endif()
 
 # Reads the result file into results_complete, results_total, results_failed
-# (a list of Suite.Test names) and results_skipped.
+# (a list of Suite.Test names) and results_skipped (skipped or disabled).
 function(read_results)
   set(results_complete FALSE PARENT_SCOPE)
   if(NOT EXISTS "${RESULT}")
@@ -72,7 +73,7 @@ function(read_results)
         string(JSON failures ERROR_VARIABLE no_failures LENGTH "${json}" testsuites ${s} testsuite ${c} failures)
         if(NOT no_failures AND failures GREATER 0)
           list(APPEND failed "${suite}.${test}")
-        elseif(result STREQUAL "SKIPPED")
+        elseif(result STREQUAL "SKIPPED" OR result STREQUAL "SUPPRESSED")
           math(EXPR skipped "${skipped} + 1")
         elseif(NOT result STREQUAL "COMPLETED")
           list(APPEND failed "${suite}.${test}")
@@ -112,10 +113,10 @@ endwhile()
 if(NOT results_complete)
   if(status STREQUAL "139")
     message(FATAL_ERROR "gtest-run: ${name}: Wine died of SIGSEGV (status 139) "
-                        "before the program wrote its results")
+                        "before the program wrote its result file in full")
   endif()
   message(FATAL_ERROR "gtest-run: ${name}: the program ended with status ${status} "
-                      "without writing its results (a crash ends with the low byte of "
+                      "without a complete result file (a crash ends with the low byte of "
                       "its exception code)")
 endif()
 if(failed_count GREATER 0)
@@ -123,20 +124,28 @@ if(failed_count GREATER 0)
   message(FATAL_ERROR "gtest-run: ${name}: ${failed_count} of ${results_total} tests failed:\n"
                       "  ${failed_lines}")
 endif()
-if(results_total EQUAL 0)
-  message(FATAL_ERROR "gtest-run: ${name}: no tests ran")
+math(EXPR passed "${results_total} - ${results_skipped}")
+if(passed EQUAL 0)
+  message(FATAL_ERROR "gtest-run: ${name}: no tests ran (${results_total} listed, "
+                      "${results_skipped} skipped or disabled)")
 endif()
 if(status STREQUAL "139")
   message(FATAL_ERROR "gtest-run: ${name}: all tests passed, but the Wine loader crashed "
                       "(SIGSEGV) at exit in each of ${ATTEMPTS} runs")
+endif()
+# GoogleTest ends with 1 also for a failure that no listed test holds: one in
+# a suite's SetUpTestSuite (its tests are then skipped) or TearDownTestSuite.
+if(status STREQUAL "1")
+  message(FATAL_ERROR "gtest-run: ${name}: no listed test failed, but the program ended with "
+                      "status 1, GoogleTest's failure status: a failure outside the tests "
+                      "(a suite's set-up or tear-down), named in the output above")
 endif()
 if(NOT status STREQUAL "0")
   message(FATAL_ERROR "gtest-run: ${name}: all tests passed, but the program ended with "
                       "status ${status} (a crash ends with the low byte of its exception code)")
 endif()
 if(results_skipped GREATER 0)
-  math(EXPR passed "${results_total} - ${results_skipped}")
-  message(NOTICE "gtest-run: ${name}: ${passed} tests passed, ${results_skipped} skipped")
+  message(NOTICE "gtest-run: ${name}: ${passed} tests passed, ${results_skipped} skipped or disabled")
 else()
   message(NOTICE "gtest-run: ${name}: ${results_total} tests passed")
 endif()

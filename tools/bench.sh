@@ -31,7 +31,6 @@ if ! [[ "$scale" =~ ^[0-9]+(\.[0-9]+)?$ ]] || { [ -n "$only" ] && [ "$only" != -
   exit 1
 fi
 if [ -z "$smoke" ]; then
-  bash "$VELMORA_ROOT/tools/bootstrap.sh"
   velmora_build >&2
   velmora_wine_up
 fi
@@ -133,6 +132,7 @@ while kill -0 "$pipeline" 2>/dev/null; do
   sleep 0.2
 done
 wait "$pipeline"
+stamped=$?
 status=$(cat "$work/pass.status" 2>/dev/null || echo none)
 set -e
 pass_end=$(now)
@@ -141,6 +141,10 @@ echo "  ${pass_time} s"
 if [ "$status" != 0 ] || ! grep -q "Model tábla" "$passlog"; then
   cut -f2- "$passlog" >&2
   echo "bench: the data pass failed (exit code $status)" >&2
+  exit 2
+fi
+if [ "$stamped" -ne 0 ]; then
+  echo "bench: stamp.py failed on the pass's output (status $stamped)" >&2
   exit 2
 fi
 
@@ -153,8 +157,15 @@ echo "  ${sql_time} s"
 
 echo "== comparing the results table by table"
 dump() {  # FILE: every table, row for row with its rowid, values quoted with their types
-  local file="$1" t
-  for t in $(sqlite3 "$file" "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"); do
+  local file="$1" t tables
+  # Read first, so that a failing read fails the benchmark instead of
+  # leaving two empty dumps that compare equal.
+  tables=$(sqlite3 "$file" "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name")
+  if [ -z "$tables" ]; then
+    echo "bench: $file holds no table" >&2
+    return 1
+  fi
+  for t in $tables; do
     echo "-- $t"
     sqlite3 -cmd ".mode quote" "$file" "SELECT rowid, * FROM \"$t\" ORDER BY rowid"
   done
@@ -178,6 +189,10 @@ for f in $(cd "$svc" && ls *.sqlite) service.state; do
   fi
 done
 vornix_rows=$(sqlite3 "$svc/VORNIX.sqlite" "SELECT count(*) FROM Vornix WHERE Vnx_DbId = 1")
+if [ "$vornix_rows" -eq 0 ]; then
+  echo "bench: the pass made no Vornix rows, so identical tables would show nothing" >&2
+  exit 2
+fi
 
 echo "== phases of the pass (seconds, from the times at which its output arrived)"
 # The tool writes a table's header when it starts on the table, so a phase

@@ -244,19 +244,26 @@ Times Direct(const std::wstring& file, const std::wstring& stateFile) {
   Check(zd::Exec(db.get(), "COMMIT") == 0, "COMMIT");
   t.insert = Now() - start;
 
-  start = Now();
-  Check(zd::Exec(db.get(), "BEGIN IMMEDIATE") == 0, "BEGIN");
-  for (int i = 0; i < kCount; ++i) {
-    char code[12];
-    Code(code, Probe(i));
-    sqlite3_stmt* s = find.get();
-    sqlite3_bind_text(s, 1, code, -1, SQLITE_TRANSIENT);
-    Check(sqlite3_step(s) == SQLITE_ROW, "find");
-    readRow(s, image);
-    sqlite3_reset(s);
-  }
-  Check(zd::Exec(db.get(), "COMMIT") == 0, "COMMIT");
-  t.find = Now() - start;
+  // A piece of work timed outside a transaction or inside one.
+  auto timed = [](sqlite3* on, bool inTransaction, const auto& work) {
+    double begin = Now();
+    if (inTransaction) Check(zd::Exec(on, "BEGIN IMMEDIATE") == 0, "BEGIN");
+    work();
+    if (inTransaction) Check(zd::Exec(on, "COMMIT") == 0, "COMMIT");
+    return Now() - begin;
+  };
+  auto finds = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      char code[12];
+      Code(code, Probe(i));
+      sqlite3_stmt* s = find.get();
+      sqlite3_bind_text(s, 1, code, -1, SQLITE_TRANSIENT);
+      Check(sqlite3_step(s) == SQLITE_ROW, "find");
+      readRow(s, image);
+      sqlite3_reset(s);
+    }
+  };
+  t.find = timed(db.get(), true, [&] { finds(kCount); });
 
   t.all = 1e9;
   for (int repeat = 0; repeat < kListRepeats; ++repeat) {
@@ -273,26 +280,8 @@ Times Direct(const std::wstring& file, const std::wstring& stateFile) {
   }
 
   // Each piece of work outside a transaction, and for comparison inside one.
-  auto timed = [](sqlite3* on, bool inTransaction, const auto& work) {
-    double begin = Now();
-    if (inTransaction) Check(zd::Exec(on, "BEGIN IMMEDIATE") == 0, "BEGIN");
-    work();
-    if (inTransaction) Check(zd::Exec(on, "COMMIT") == 0, "COMMIT");
-    return Now() - begin;
-  };
-  auto finds = [&] {
-    for (int i = 0; i < kAutoFinds; ++i) {
-      char code[12];
-      Code(code, Probe(i));
-      sqlite3_stmt* s = find.get();
-      sqlite3_bind_text(s, 1, code, -1, SQLITE_TRANSIENT);
-      Check(sqlite3_step(s) == SQLITE_ROW, "find outside a transaction");
-      readRow(s, image);
-      sqlite3_reset(s);
-    }
-  };
-  t.autoFind = timed(db.get(), false, finds);
-  t.autoFindTx = timed(db.get(), true, finds);
+  t.autoFind = timed(db.get(), false, [&] { finds(kAutoFinds); });
+  t.autoFindTx = timed(db.get(), true, [&] { finds(kAutoFinds); });
 
   // Counters and data-file blobs: the statements of the service state on its file.
   zd::DbPtr state;

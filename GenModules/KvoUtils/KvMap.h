@@ -3,6 +3,7 @@
 
 #include <map>
 #include <unordered_map>
+#include <utility>
 
 #include "KvoExceptBase.h"
 
@@ -38,6 +39,8 @@ class KvMap : public Container {
   bool Add(const K& key, const V& value) {
     return Base::insert(typename Base::value_type(key, value)).second;
   }
+  // The same, moving the value in; a value not taken is left as it was.
+  bool Add(const K& key, V&& value) { return Base::try_emplace(key, std::move(value)).second; }
 };
 
 // A KvMap on a hash table: the same Get and Add, no order among the keys.

@@ -100,6 +100,16 @@ TYPED_TEST(KvMapKinds, GetOfAMissingKeyThrowsCode8AndAddsNothing) {
   EXPECT_EQ(1u, m.size());
 }
 
+TEST(KvMap, AddOfAMovedValueTakesItOnlyForANewKey) {
+  KvHashMap<int, std::string> m;
+  std::string first = "first";
+  EXPECT_TRUE(m.Add(1, std::move(first)));
+  std::string second = "second";
+  EXPECT_FALSE(m.Add(1, std::move(second)));
+  EXPECT_EQ("first", m.Get(1));
+  EXPECT_EQ("second", second);  // not taken
+}
+
 TEST(KvSet, ChainsAndIgnoresAbsentValues) {
   KvSet s;
   s.Add(0).Add(5).Add(5);

@@ -183,6 +183,9 @@ void RewriteByPosition(DbDesc& desc, RdmTable& list, VornixWriter& vornix,
                        const std::string& format, int total, int& count, int& fixed,
                        bool& printed) {
   DbDesc rowDesc(desc);
+  // The copy's own list of the table is never read: it goes at once, so
+  // that the table's list is held once while the rows are written.
+  rowDesc.ClearList(list.GetName());
   RdmTable row(&rowDesc, list.GetName());
   row.DefineKey("");
   CodeFields rowCodes(row, codeFields);
@@ -251,6 +254,7 @@ void RewriteTableFields(DbDesc& desc, const std::string& table, const std::strin
     // the list keeps the values it was found with.
     const std::string key = list.GetUniqueKeyName();
     DbDesc rowDesc(desc);
+    rowDesc.ClearList(table);  // never read, see RewriteByPosition
     RdmTable row(&rowDesc, table);
     CodeFields rowCodes(row, codeFields);
     if (row.IsCompoundKey(key)) {

@@ -8,7 +8,7 @@ KvMap<int, std::string> g_modelTypeNames;
 VornixRecMap g_companyMap;
 VornixRecMap g_typeMap;
 VornixRecMap g_modelMap;
-KvMap<int, int> g_refIdById;
+KvHashMap<int, int> g_refIdById;
 bool g_vornixHasRows = false;
 
 kvoAdat::NamelingHandler g_namelingHandler;

@@ -21,7 +21,7 @@ extern VornixRecMap g_typeMap;
 extern VornixRecMap g_modelMap;
 // Vnx_Id -> Vnx_RefId of the Vornix rows that came from Autodata before the
 // run, and whether there were any.
-extern KvMap<int, int> g_refIdById;
+extern KvHashMap<int, int> g_refIdById;
 extern bool g_vornixHasRows;
 
 extern kvoAdat::NamelingHandler g_namelingHandler;

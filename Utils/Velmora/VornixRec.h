@@ -31,7 +31,8 @@ struct VornixRec {
   bool written = false;    // the row was written in this run
 };
 
-// Records by Autodata code; the first record under a code stays.
-typedef KvMap<int, VornixRec> VornixRecMap;
+// Records by Autodata code; the first record under a code stays. Only
+// looked up by code, never walked, so it is hashed.
+typedef KvHashMap<int, VornixRec> VornixRecMap;
 
 #endif  // VELMORA_VORNIXREC_H

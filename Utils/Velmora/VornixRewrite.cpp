@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "DbDescError.h"
 #include "KvoExceptLocation.h"
@@ -28,16 +29,130 @@ VornixRec* Lookup(VornixRecMap& map, long value) {
   return found == map.end() ? nullptr : &found->second;
 }
 
-// Points the code fields of the current row of `target` at the Vornix rows
-// of their records; whether any field got a value.
-bool RewriteCodes(RdmTable& target, RdmTable& vornix, const StrVector& codeFields,
-                  VornixRecMap& map) {
+// The fields of a Vornix table object that a record's row is written
+// through, looked up once per table object instead of once per write.
+struct VornixFields {
+  explicit VornixFields(RdmTable& table)
+      : table(table),
+        id(table.GetField("Vnx_Id")),
+        refId(table.GetField("Vnx_RefId")),
+        strId(table.GetField("Vnx_StrId")),
+        dbId(table.GetField("Vnx_DbId")),
+        tabIndex(table.GetField("Vnx_TabIndex")),
+        flag(table.GetField("Vnx_Flag")),
+        modell(table.GetField("Vnx_Modell")),
+        engCode(table.GetField("Vnx_EngCode")),
+        output(table.GetField("Vnx_Output")),
+        capacity(table.GetField("Vnx_Capacity")),
+        years(table.GetField("Vnx_Years")),
+        type(table.GetField("Vnx_Type")),
+        typeId(table.GetField("Vnx_TypeID")),
+        category(table.GetField("Vnx_Category")),
+        useMode(table.GetField("Vnx_UseMode")),
+        company(table.GetField("Vnx_Company")),
+        companyId(table.GetField("Vnx_Company_Id")) {}
+
+  RdmTable& table;
+  RdmFld& id;
+  RdmFld& refId;
+  RdmFld& strId;
+  RdmFld& dbId;
+  RdmFld& tabIndex;
+  RdmFld& flag;
+  RdmFld& modell;
+  RdmFld& engCode;
+  RdmFld& output;
+  RdmFld& capacity;
+  RdmFld& years;
+  RdmFld& type;
+  RdmFld& typeId;
+  RdmFld& category;
+  RdmFld& useMode;
+  RdmFld& company;
+  RdmFld& companyId;
+};
+
+void WriteRecord(VornixFields& vornix, VornixRec& rec) {
+  if (rec.written) return;
+  vornix.refId.SetLong(rec.refId);
+  vornix.dbId.SetLong(rec.dbId);
+  vornix.tabIndex.SetLong(rec.tabIndex);
+  const bool found = vornix.table.FindRecByKey("RefId_DbId");
+
+  vornix.refId.SetLong(rec.refId);
+  vornix.strId.SetString(rec.strId);
+  vornix.dbId.SetLong(rec.dbId);
+  vornix.tabIndex.SetLong(rec.tabIndex);
+  vornix.flag.SetShort(rec.flag);
+  vornix.modell.SetString(rec.modell);
+  vornix.engCode.SetString(rec.engCode);
+  vornix.output.SetString(rec.output);
+  vornix.capacity.SetString(rec.capacity);
+  vornix.years.SetString(rec.years);
+  vornix.type.SetString(rec.type);
+  vornix.typeId.SetLong(rec.typeId);
+  vornix.category.SetString(rec.category);
+  vornix.useMode.SetString(rec.useMode);
+  vornix.company.SetString(rec.company);
+  vornix.companyId.SetLong(rec.companyId);
+
+  if (!found) {
+    rec.vnxId = vornix.table.GetNextId();
+    vornix.id.SetLong(rec.vnxId);
+    vornix.table.NewRec();
+  } else {
+    rec.vnxId = static_cast<int>(vornix.id.AsLong());
+    vornix.table.DefineKey("Vnx_Id");
+    vornix.table.ModRec(false);
+  }
+  rec.written = true;
+}
+
+// The code fields of one table object, in the order they were named, each
+// looked up the first time it is read.
+class CodeFields {
+ public:
+  CodeFields(RdmTable& table, const StrVector& names)
+      : table_(table), names_(names), fields_(names.size(), nullptr) {}
+
+  std::size_t Count() const { return fields_.size(); }
+  RdmFld& At(std::size_t i) {
+    if (fields_[i] == nullptr) fields_[i] = &table_.GetField(names_[i]);
+    return *fields_[i];
+  }
+
+ private:
+  RdmTable& table_;
+  const StrVector& names_;
+  std::vector<RdmFld*> fields_;
+};
+
+// The Vornix fields of one table object, looked up at the first write.
+class VornixWriter {
+ public:
+  explicit VornixWriter(RdmTable& table) : table_(table) {}
+
+  void Write(VornixRec& rec) {
+    if (rec.written) return;
+    if (!fields_) fields_.reset(new VornixFields(table_));
+    WriteRecord(*fields_, rec);
+  }
+
+ private:
+  RdmTable& table_;
+  std::unique_ptr<VornixFields> fields_;
+};
+
+// Points the code fields of the current row (of the table object the fields
+// belong to) at the Vornix rows of their records; whether any field got a
+// value.
+bool RewriteCodes(CodeFields& codeFields, VornixWriter& vornix, VornixRecMap& map) {
   bool changed = false;
-  for (const std::string& field : codeFields) {
-    RdmFld& code = target.GetField(field);
+  for (std::size_t i = 0; i < codeFields.Count(); ++i) {
+    RdmFld& code = codeFields.At(i);
     VornixRec* rec = Lookup(map, code.AsLong());
     if (rec == nullptr) continue;
-    WriteVornixRecord(vornix, *rec);
+    vornix.Write(*rec);
     code.SetLong(rec->vnxId);
     changed = true;
   }
@@ -63,20 +178,24 @@ bool SameRecord(RdmTable& a, RdmTable& b) {
 // current; a row is written only through the move that reached it, and a
 // row that the moves do not reach, or a write that finds no record, ends the
 // pass with 10002 (the caller rolls its transaction back).
-void RewriteByPosition(DbDesc& desc, RdmTable& list, RdmTable& vornix,
+void RewriteByPosition(DbDesc& desc, RdmTable& list, VornixWriter& vornix,
                        const StrVector& codeFields, VornixRecMap& map,
                        const std::string& format, int total, int& count, int& fixed,
                        bool& printed) {
   DbDesc rowDesc(desc);
+  // The copy's own list of the table is never read: it goes at once, so
+  // that the table's list is held once while the rows are written.
+  rowDesc.ClearList(list.GetName());
   RdmTable row(&rowDesc, list.GetName());
   row.DefineKey("");
+  CodeFields rowCodes(row, codeFields);
   while (list.ListNext()) {
     ++count;
     if (!row.Move(count == 1 ? MoveFirst : MoveNext) || !SameRecord(list, row)) {
       throw DbDescError(10002, KvoExceptLocation("Utils/Velmora/VornixRewrite", "NULL", __LINE__),
                         StrVector() << list.GetName());
     }
-    if (RewriteCodes(row, vornix, codeFields, map)) {
+    if (RewriteCodes(rowCodes, vornix, map)) {
       ++fixed;
       row.ModRec(true);
     }
@@ -88,45 +207,16 @@ void RewriteByPosition(DbDesc& desc, RdmTable& list, RdmTable& vornix,
 
 void WriteVornixRecord(RdmTable& vornixTable, VornixRec& rec) {
   if (rec.written) return;
-  vornixTable.GetField("Vnx_RefId").SetLong(rec.refId);
-  vornixTable.GetField("Vnx_DbId").SetLong(rec.dbId);
-  vornixTable.GetField("Vnx_TabIndex").SetLong(rec.tabIndex);
-  const bool found = vornixTable.FindRecByKey("RefId_DbId");
-
-  vornixTable.GetField("Vnx_RefId").SetLong(rec.refId);
-  vornixTable.GetField("Vnx_StrId").SetString(rec.strId);
-  vornixTable.GetField("Vnx_DbId").SetLong(rec.dbId);
-  vornixTable.GetField("Vnx_TabIndex").SetLong(rec.tabIndex);
-  vornixTable.GetField("Vnx_Flag").SetShort(rec.flag);
-  vornixTable.GetField("Vnx_Modell").SetString(rec.modell);
-  vornixTable.GetField("Vnx_EngCode").SetString(rec.engCode);
-  vornixTable.GetField("Vnx_Output").SetString(rec.output);
-  vornixTable.GetField("Vnx_Capacity").SetString(rec.capacity);
-  vornixTable.GetField("Vnx_Years").SetString(rec.years);
-  vornixTable.GetField("Vnx_Type").SetString(rec.type);
-  vornixTable.GetField("Vnx_TypeID").SetLong(rec.typeId);
-  vornixTable.GetField("Vnx_Category").SetString(rec.category);
-  vornixTable.GetField("Vnx_UseMode").SetString(rec.useMode);
-  vornixTable.GetField("Vnx_Company").SetString(rec.company);
-  vornixTable.GetField("Vnx_Company_Id").SetLong(rec.companyId);
-
-  if (!found) {
-    rec.vnxId = vornixTable.GetNextId();
-    vornixTable.GetField("Vnx_Id").SetLong(rec.vnxId);
-    vornixTable.NewRec();
-  } else {
-    rec.vnxId = static_cast<int>(vornixTable.GetField("Vnx_Id").AsLong());
-    vornixTable.DefineKey("Vnx_Id");
-    vornixTable.ModRec(false);
-  }
-  rec.written = true;
+  VornixFields fields(vornixTable);
+  WriteRecord(fields, rec);
 }
 
 void RewriteTableFields(DbDesc& desc, const std::string& table, const std::string& fields,
                         VornixRecMap& map) {
   const std::string format = LoadToolText(TXT_PROGRESS);
   RdmTable list(&desc, table);
-  RdmTable vornix(&g_vornixDesc, "Vornix");
+  RdmTable vornixTable(&g_vornixDesc, "Vornix");
+  VornixWriter vornix(vornixTable);
   StrVector codeFields;
   KvoUtils::Split(fields, codeFields, ',');
 
@@ -149,9 +239,10 @@ void RewriteTableFields(DbDesc& desc, const std::string& table, const std::strin
   if (!keyTouched && !list.DefineUniqueKey()) {
     RewriteByPosition(desc, list, vornix, codeFields, map, format, total, count, fixed, printed);
   } else if (!keyTouched) {
+    CodeFields listCodes(list, codeFields);
     while (list.ListNext()) {
       ++count;
-      if (RewriteCodes(list, vornix, codeFields, map)) {
+      if (RewriteCodes(listCodes, vornix, map)) {
         ++fixed;
         list.ModRec(false);
       }
@@ -163,16 +254,20 @@ void RewriteTableFields(DbDesc& desc, const std::string& table, const std::strin
     // the list keeps the values it was found with.
     const std::string key = list.GetUniqueKeyName();
     DbDesc rowDesc(desc);
+    rowDesc.ClearList(table);  // never read, see RewriteByPosition
     RdmTable row(&rowDesc, table);
+    CodeFields rowCodes(row, codeFields);
     if (row.IsCompoundKey(key)) {
       StrVector members;
       row.GetKeyFields(key, members);
+      CodeFields listMembers(list, members);
+      CodeFields rowMembers(row, members);
       while (list.ListNext()) {
         ++count;
-        for (const std::string& member : members) {
-          row.GetField(member).SetCStr(list.GetField(member).AsCStr());
+        for (std::size_t i = 0; i < members.size(); ++i) {
+          rowMembers.At(i).SetCStr(listMembers.At(i).AsCStr());
         }
-        if (row.FindRecByKey(key) && RewriteCodes(row, vornix, codeFields, map)) {
+        if (row.FindRecByKey(key) && RewriteCodes(rowCodes, vornix, map)) {
           ++fixed;
           row.DefineKey("");
           row.ModRec(false);
@@ -181,11 +276,14 @@ void RewriteTableFields(DbDesc& desc, const std::string& table, const std::strin
       }
     } else {
       const std::string keyName = row.GetUniqueKeyName();
+      const StrVector keyNames(keyName);
+      CodeFields rowKey(row, keyNames);
+      CodeFields listKey(list, keyNames);
       while (list.ListNext()) {
         ++count;
-        row.GetField(keyName).SetCStr(list.GetField(keyName).AsCStr());
+        rowKey.At(0).SetCStr(listKey.At(0).AsCStr());
         list.DefineKey(keyName);
-        if (row.FindRec() && RewriteCodes(row, vornix, codeFields, map)) {
+        if (row.FindRec() && RewriteCodes(rowCodes, vornix, map)) {
           ++fixed;
           row.DefineKey("");
           row.ModRec(false);

@@ -74,13 +74,19 @@ TEST(KvVector, IndexPastTheEndThrowsCode17) {
   EXPECT_TRUE(KvVector<int>().IsEmpty());
 }
 
-TEST(KvMap, GetOfAMissingKeyThrowsCode8AndAddsNothing) {
-  KvMap<std::string, int> m;
+// The ordered map and the hashed one behave alike.
+template <typename Map>
+class KvMapKinds : public ::testing::Test {};
+using KvMapTypes = ::testing::Types<KvMap<std::string, int>, KvHashMap<std::string, int>>;
+TYPED_TEST_SUITE(KvMapKinds, KvMapTypes);
+
+TYPED_TEST(KvMapKinds, GetOfAMissingKeyThrowsCode8AndAddsNothing) {
+  TypeParam m;
   EXPECT_TRUE(m.Add("A", 1));
   EXPECT_FALSE(m.Add("A", 2));
   EXPECT_EQ(1, m.Get("A"));
   m.Get("A") = 5;
-  const KvMap<std::string, int>& constView = m;
+  const TypeParam& constView = m;
   EXPECT_EQ(5, constView.Get("A"));
   try {
     m.Get("B");
@@ -92,6 +98,16 @@ TEST(KvMap, GetOfAMissingKeyThrowsCode8AndAddsNothing) {
   }
   EXPECT_THROW(constView.Get("B"), KvMapExcept);
   EXPECT_EQ(1u, m.size());
+}
+
+TEST(KvMap, AddOfAMovedValueTakesItOnlyForANewKey) {
+  KvHashMap<int, std::string> m;
+  std::string first = "first";
+  EXPECT_TRUE(m.Add(1, std::move(first)));
+  std::string second = "second";
+  EXPECT_FALSE(m.Add(1, std::move(second)));
+  EXPECT_EQ("first", m.Get(1));
+  EXPECT_EQ("second", second);  // not taken
 }
 
 TEST(KvSet, ChainsAndIgnoresAbsentValues) {

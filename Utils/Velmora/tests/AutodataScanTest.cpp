@@ -219,7 +219,7 @@ TEST_F(AutodataScanTest, VornixRowsOfAnEarlierRun) {
   EXPECT_TRUE(g_vornixHasRows);
   typedef std::map<int, int> IdMap;
   const IdMap expected = {{5, 1000}, {6, 10}};
-  EXPECT_EQ(expected, static_cast<const IdMap&>(g_refIdById));
+  EXPECT_EQ(expected, IdMap(g_refIdById.begin(), g_refIdById.end()));
 }
 
 }  // namespace

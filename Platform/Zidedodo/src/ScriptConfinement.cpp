@@ -94,7 +94,9 @@ int RunConfinedScript(sqlite3* db, const std::string& script, std::string& why) 
   while (at < end) {
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(db, at, static_cast<int>(end - at), &raw, &tail);
+    // Read up to the terminating NUL (there is no other): with a length
+    // SQLite would copy the rest of the script for every statement.
+    int rc = sqlite3_prepare_v2(db, at, -1, &raw, &tail);
     StmtPtr statement(raw);
     if (rc == SQLITE_OK && statement) {
       while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {

@@ -9,6 +9,7 @@
 //                      SHOP and SIZE in STOCK, committed as one transaction
 // It frees its handle and ends when its input ends.
 #include "ClientApi.h"
+#include "LoginRecord.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,14 +38,7 @@ int main() {
   if (!api.module) return 2;
   int h = 0;
   if (api.CreateDbHandler(&h)) return 3;
-  std::string block(251, '\0');
-  int size = 251, version = 4;
-  std::memcpy(&block[0], &size, 4);
-  std::memcpy(&block[4], &version, 4);
-  std::memcpy(&block[8], "BOB", 3);
-  std::memcpy(&block[72], "srv", 3);
-  std::memcpy(&block[104], "SVC", 3);
-  std::memcpy(&block[211], "PW", 2);
+  const std::string block = zdtest::LoginBlock("BOB", "PW");
   if (api.InitUserEx(h, block.data()) || api.OpenDbExA(h, 5, "SHOP", 0)) return 4;
   const bool stock = api.OpenDbExA(h, 6, "STOCK", 0) == 0;
   Say("ready");

@@ -84,20 +84,6 @@ std::string TestStore::AddFile(const std::string& name, const std::string& bytes
   return path;
 }
 
-std::string LoginBlock(const std::string& user, const std::string& password, const std::string& server,
-                       const std::string& service) {
-  std::string b(251, '\0');
-  Put32(b, 0, 251);
-  Put32(b, 4, 4);
-  auto text = [&](int offset, const std::string& t) { std::memcpy(&b[offset], t.data(), t.size() < 32 ? t.size() : 32); };
-  text(8, user);
-  text(40, "HOST");
-  text(72, server);
-  text(104, service);
-  text(211, password);
-  return b;
-}
-
 Session::Session() { ClientApi::Get().CreateDbHandler(&handle_); }
 Session::~Session() { Free(); }
 

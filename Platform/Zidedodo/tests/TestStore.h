@@ -4,6 +4,7 @@
 // the service "SVC" (SYSDB with TABLESPACE and dbuser) and the user
 // ALICE / secret; sessions log in through the loaded library.
 #include "ClientApi.h"
+#include "LoginRecord.h"
 
 #include <cstdint>
 #include <string>
@@ -34,9 +35,6 @@ class TestStore {
   std::wstring root_, serverDir_, serviceDir_;
 };
 
-// The 251-byte login record.
-std::string LoginBlock(const std::string& user, const std::string& password, const std::string& server = "srv",
-                       const std::string& service = "SVC");
 
 // One connection handle, freed at the end.
 class Session {

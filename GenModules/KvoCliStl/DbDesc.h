@@ -181,6 +181,11 @@ class DbDesc {
                    const std::string& field) const;
 
   // ---- field values as text, by the field's type letter
+  // A write that raises leaves the field's bytes as they were: a text longer
+  // than a character field holds raises 2040, a bad character value 2004,
+  // and a number that would be infinite in a 'F' or 'f' field (beyond the
+  // double range, or rounding beyond FLT_MAX) 2004, each with the table and
+  // field names.
   std::string GetFieldStr(int fieldId) const;
   std::string GetFieldStr(const std::string& table, const std::string& field) const;
   bool SetFieldStr(const std::string& text, int fieldId);

@@ -59,6 +59,8 @@ class DbDescMap {
   // A tablespace whose dictionary the library already gives is only loaded;
   // otherwise it is opened (already open is fine) and loaded. A refused open
   // answers false when quiet, else raises the client's code with the name.
+  // A number that is open here under another name is refused the same way,
+  // with 10017, and nothing is stored under the name.
   bool OpenTablespaceById(const char* name, int dbNumber, unsigned char openMode, bool quiet);
   // False when the library gives no dictionary for the number.
   bool LoadDescription(int dbNumber, const char* name);
@@ -129,7 +131,8 @@ class DbDescMap {
   // of the refused open (`openRefused` set) or of the description after it.
   int OpenAndDescribe(const char* name, int dbNumber, unsigned char openMode, bool& openRefused);
   // The version of a freshly filled description from the "tablespace" table
-  // of `catalog`; failures are reported on standard output.
+  // of `catalog`, whose row is matched without regard to letter case as the
+  // open matches it; failures are reported on standard output.
   static void ReadVersion(DbDesc& desc, DbDesc& catalog, const char* name);
 
   KvMap<std::string, DbDesc> descs_;

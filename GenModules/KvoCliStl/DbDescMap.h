@@ -62,6 +62,12 @@ class DbDescMap {
   // A number that is open here under another name is refused the same way,
   // with 10017, and nothing is stored under the name.
   bool OpenTablespaceById(const char* name, int dbNumber, unsigned char openMode, bool quiet);
+  // Binds every stored description to this map's handle: a tablespace that
+  // a description of another handle holds is opened on this one (already
+  // open is fine) and keeps its dictionary, version and options; one that
+  // the client refuses here is dropped, so that nothing is written through
+  // another connection. For the copy of a connection, after its login.
+  void ReopenOnHandle(unsigned char openMode);
   // False when the library gives no dictionary for the number.
   bool LoadDescription(int dbNumber, const char* name);
   // Fills the description of `name` from a dictionary image, with the SQL

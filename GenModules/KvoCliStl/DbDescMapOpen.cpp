@@ -158,6 +158,23 @@ int DbDescMap::OpenAndDescribe(const char* name, int dbNumber, unsigned char ope
   return FetchDescription(dbNumber, name);
 }
 
+void DbDescMap::ReopenOnHandle(unsigned char openMode) {
+  KvoClient::OpenDbExAFn open = nullptr;
+  std::vector<std::string> refused;
+  for (auto& entry : descs_) {
+    DbDesc& desc = entry.second;
+    if (desc.GetHandle() == handle_) continue;
+    if (open == nullptr) open = Need<Fn::OpenDbExA>(kModule, __LINE__);
+    const int rc = open(handle_, desc.GetDbNumber(), desc.GetDbName(), openMode);
+    if (rc == 0 || rc == 10020) {
+      desc.SetHandle(handle_);
+    } else {
+      refused.push_back(entry.first);
+    }
+  }
+  for (const std::string& name : refused) Remove(name);
+}
+
 bool DbDescMap::LoadDescription(int dbNumber, const char* name) {
   return FetchDescription(dbNumber, name) == 0;
 }

@@ -397,12 +397,6 @@ TEST_F(DbDescMapTest, FindAndSplitQualifiedNames) {
   EXPECT_EQ(StrVector() << "A" << "BC", parts);
 }
 
-// Ends a fault setting of the stand-in; it is read when a handle is created.
-struct FaultSetting {
-  explicit FaultSetting(const char* faults) { SetEnvironmentVariableA("ZIDEDODO_FAULTS", faults); }
-  ~FaultSetting() { SetEnvironmentVariableA("ZIDEDODO_FAULTS", nullptr); }
-};
-
 TEST_F(DbDescMapTest, AnUnreadableVersionIsReportedAndLeftUnset) {
   store_.AddTablespace("EXTRA", kShop);
   DbDescMap& map = map_;

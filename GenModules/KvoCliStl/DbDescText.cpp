@@ -171,6 +171,7 @@ bool DbDesc::TextToField(void* fieldBytes, const std::string& text, int fieldId)
 std::string DbDesc::GetFieldStr(int fieldId) const {
   const char* buffer = RecordBuffer(fieldId / 1000);
   if (!buffer || fieldId < 0) throw DbDescError(2003, Here(__LINE__), StrVector());
+  RequireCurrentLayout(fieldId / 1000, __LINE__, fieldId);
   const FieldPlace place = PlaceOf(fieldId, __LINE__);
   std::string text;
   if (place.entry.type != kDbdCompoundKeyType && place.entry.type != kDbdGroupType)
@@ -185,6 +186,7 @@ std::string DbDesc::GetFieldStr(const std::string& table, const std::string& fie
 bool DbDesc::SetFieldStr(const std::string& text, int fieldId) {
   char* buffer = RecordBuffer(fieldId / 1000);
   if (!buffer || fieldId < 0) return false;
+  RequireCurrentLayout(fieldId / 1000, __LINE__, fieldId);
   const FieldPlace place = PlaceOf(fieldId, __LINE__);
   if (place.entry.type == kDbdCompoundKeyType || place.entry.type == kDbdGroupType) return false;
   return TextToField(buffer + place.offset, text, fieldId);

@@ -274,6 +274,34 @@ TEST_F(DbDescMapTest, CopiesReadDictionariesOfTheirOwn) {
   EXPECT_EQ(10001, copy.GetDesc("STOCK").GetRecordId("BIN"));
 }
 
+// Opened again after its schema grew, a tablespace's dictionary is filled
+// again: a copy taken before keeps its buffers and is refused, one taken
+// after has buffers of the new length.
+TEST_F(DbDescMapTest, CopiesTakenBeforeTheDictionaryGrewWriteNothingOutsideTheirBuffers) {
+  ASSERT_TRUE(map_.OpenTablespace("SHOP", 3, 0, false));
+  DbDesc before = map_.GetDescCopy("SHOP");
+  const int length = before.GetRecLen("PART");
+  store_.AddTablespace("SHOP", "ALTER TABLE part ADD COLUMN extra CHAR(32000);\n");
+  StandInSession again;
+  map_.SetHandle(again.handle());
+  ASSERT_TRUE(map_.OpenTablespace("SHOP", 3, 0, false));
+  ASSERT_EQ(length + 32000, before.GetRecLen("PART"));
+  const std::string text(31999, 'x');
+  StrVector args;
+  EXPECT_EQ(10036, ErrorOf([&] { before.SetFieldStr(text, "PART", "EXTRA"); }, &args));
+  EXPECT_EQ(StrVector() << "PART" << "EXTRA", args);
+  EXPECT_EQ(10036, ErrorOf([&] { before.NewRec("PART"); }, &args));
+  EXPECT_EQ(StrVector() << "PART", args);
+  before.SetFieldStr("x", "NOTE", "TEXT");  // NOTE kept its length
+
+  DbDesc after = map_.GetDescCopy("SHOP");
+  after.SetFieldStr("7", "PART", "ID");
+  after.SetFieldStr(text, "PART", "EXTRA");
+  after.NewRec("PART");
+  ASSERT_TRUE(after.FindRecByKey("PART", "ID"));
+  EXPECT_EQ(text, after.GetFieldStr("PART", "EXTRA"));
+}
+
 TEST_F(DbDescMapTest, OptionsReachEveryTablespace) {
   ASSERT_TRUE(map_.OpenAll(false));
   map_.RemoveOptionAll(RecOptClearOnMiss);

@@ -189,16 +189,15 @@ class DbDesc {
                    const std::string& field) const;
 
   // ---- field values as text, by the field's type letter
-  // A write that raises leaves the field's bytes as they were: a text longer
-  // than a character field holds raises 2040, a bad character value 2004,
-  // and a number that would be infinite in a 'F' or 'f' field (beyond the
-  // double range, or rounding beyond FLT_MAX) 2004, each with the table and
-  // field names.
   std::string GetFieldStr(int fieldId) const;
   std::string GetFieldStr(const std::string& table, const std::string& field) const;
   bool SetFieldStr(const std::string& text, int fieldId);
   bool SetFieldStr(const std::string& text, const std::string& table, const std::string& field);
   bool FieldToText(const void* fieldBytes, std::string& out, int fieldId) const;
+  // A number that would be infinite in a 'F' or 'f' field (beyond the double
+  // range, or rounding beyond FLT_MAX in a float) is refused with 2040 and
+  // the table and field names, the bytes left as they were (so SetFieldStr
+  // too): no record holds a value that its text form cannot give.
   bool TextToField(void* fieldBytes, const std::string& text, int fieldId) const;
   void GetFieldStrs(const std::string& table, const StrVector& fields, StrVector& out) const;
   static std::string ByteToHexText(unsigned char value);

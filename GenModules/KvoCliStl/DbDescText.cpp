@@ -121,7 +121,7 @@ bool DbDesc::TextToField(void* fieldBytes, const std::string& text, int fieldId)
       if (!FitsFloatingField(value, entry.type)) {
         std::string table;
         const std::string field = dict_->GetFieldName(fieldId, &table);
-        throw DbDescError(2004, Here(__LINE__), StrVector() << table << field);
+        throw DbDescError(2040, Here(__LINE__), StrVector() << table << field);
       }
       if (entry.type == 'F') {
         Store(fieldBytes, value);

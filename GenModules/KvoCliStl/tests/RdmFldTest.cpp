@@ -103,7 +103,7 @@ TEST_F(RdmFldTest, RefusedTypesAndFailedWrites) {
   EXPECT_EQ("short", text.AsString());  // the cached text stays as it was
 }
 
-// A value that becomes infinite in the field's type is refused with 2004
+// A value that becomes infinite in the field's type is refused with 2040
 // (table and field) and the record buffer keeps what it held, so no record
 // is sent that cannot be read back; the largest values that fit are stored.
 struct FloatWrite {
@@ -127,7 +127,7 @@ TEST_F(RdmFldTest, FloatingPointValuesBeyondTheFieldsRangeAreRefused) {
   for (const FloatWrite& c : refused) {
     RdmFld field = Bound(c.field);
     StrVector args;
-    EXPECT_EQ(2004, ErrorOf([&] { c.write(field); }, &args)) << c.what;
+    EXPECT_EQ(2040, ErrorOf([&] { c.write(field); }, &args)) << c.what;
     EXPECT_EQ(StrVector() << "T" << c.field, args) << c.what;
     EXPECT_EQ(std::string(c.field) == "F" ? "2.5" : "0.5", desc.GetFieldStr("T", c.field))
         << c.what;

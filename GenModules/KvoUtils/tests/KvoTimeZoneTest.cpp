@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "KvoClock.h"
 #include "TestTimeZone.h"
@@ -238,6 +240,56 @@ TEST(KvoTimeZoneTest, RulesWithMilliseconds) {
   ExpectToUtc(zone, {{20240406, 230000, 20240407, 20000},
                      {20240908, 3000, 20240908, 43000}});
   ExpectToLocal(zone, {{20240406, 230000, 20240407, 30000}});
+}
+
+// The system's own conversion of UTC to a zone's local time agrees, through
+// whole years and minute by minute around every switch, on both sides of
+// UTC, in both hemispheres and off the whole hour. (Wine's conversion
+// places a switch at 23:59:59.999 at 23:59:00, so that zone is not among
+// these; the cases of RulesWithMilliseconds pin it.)
+TEST(KvoTimeZoneTest, AgreesWithTheSystemConversion) {
+  const struct {
+    const char* name;
+    TIME_ZONE_INFORMATION zone;
+  } zones[] = {
+      {"central", ScopedZone::CentralEurope()},
+      {"southern", ScopedZone::Southern()},
+      {"western", ScopedZone::Western()},
+      {"quarter", ScopedZone::QuarterHour()},
+      {"fixed", ScopedZone::Fixed(-330)},
+  };
+  long compared = 0;
+  for (const auto& z : zones) {
+    const KvoTimeZoneInfo info = MakeTimeZoneInfo(z.zone);
+    for (long year : {1602L, 1970L, 2024L, 2025L, 2038L, 9998L}) {
+      SCOPED_TRACE(std::string(z.name) + " " + std::to_string(year));
+      std::vector<PackedDateTime> instants;
+      for (PackedDateTime at = At(year * 10000 + 101, 0);
+           GetYear(at.date) == year; AddSeconds(at, 97 * 60 + 13)) {
+        instants.push_back(at);
+      }
+      for (const SYSTEMTIME& rule : {z.zone.DaylightDate, z.zone.StandardDate}) {
+        PackedDateTime at;
+        if (!DaylightTransition(year, rule, at)) continue;
+        AddMinutes(at, info.bias - 180);
+        for (int minute = 0; minute <= 360; ++minute, AddMinutes(at, 1)) {
+          instants.push_back(at);
+        }
+      }
+      for (const PackedDateTime& utc : instants) {
+        PackedDateTime local = utc;
+        ASSERT_TRUE(UtcToLocal(local, info, z.zone));
+        const SYSTEMTIME system = ToSystemTime(utc);
+        SYSTEMTIME systemLocal;
+        ASSERT_TRUE(SystemTimeToTzSpecificLocalTime(&z.zone, &system, &systemLocal));
+        const PackedDateTime want = FromSystemTime(systemLocal);
+        ASSERT_EQ(want.date.ymd, local.date.ymd) << utc.date.ymd << " " << utc.hms;
+        ASSERT_EQ(want.hms, local.hms) << utc.date.ymd << " " << utc.hms;
+        ++compared;
+      }
+    }
+  }
+  EXPECT_GT(compared, 150000);
 }
 
 TEST(KvoTimeZoneTest, ZoneWithoutDaylightRules) {

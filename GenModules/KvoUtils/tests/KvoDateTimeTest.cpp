@@ -373,9 +373,23 @@ TEST_F(KvoDateTimeTest, Differences) {
       // 2 July there, both on 1 July in UTC.
       {20240701210000LL, 20240701223000LL, 0, 0, 1, 1, 90, 5400},
       {20240701223000LL, 20240701210000LL, 0, 0, -1, -1, -90, -5400},
+      // Hours, minutes and seconds are elapsed time across a daylight
+      // change; the days count the local dates. 02:50 daylight to 02:10
+      // standard time on 27 October, and back.
+      {20241027005000LL, 20241027011000LL, 0, 0, 0, 1, 20, 1200},
+      {20241027011000LL, 20241027005000LL, 0, 0, 0, -1, -20, -1200},
+      // 02:30 daylight to 02:30 standard time.
+      {20241027003000LL, 20241027013000LL, 0, 0, 0, 1, 60, 3600},
+      // 01:30 standard to 03:30 daylight time on 31 March.
+      {20240331003000LL, 20240331013000LL, 0, 0, 0, 1, 60, 3600},
+      // 23:30 on 30 March to 03:30 on 31 March, local: one date later.
+      {20240330223000LL, 20240331013000LL, 0, 0, 1, 3, 180, 10800},
+      {20240330223000LL, 20240330230000LL, 0, 0, 1, 1, 30, 1800},
+      // Half a year, from standard into daylight time.
+      {20240101000000LL, 20240701000000LL, 0, 6, 182, 4368, 262080, 15724800},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.a);
+    SCOPED_TRACE(std::to_string(c.a) + " " + std::to_string(c.b));
     const KvoDateTime a(static_cast<double>(c.a), false);
     const KvoDateTime b(static_cast<double>(c.b), false);
     EXPECT_EQ(c.years, KvoDateTime::YearDiff(a, b));
@@ -394,39 +408,11 @@ TEST_F(KvoDateTimeTest, Differences) {
   EXPECT_EQ("0", thrown.arg);
 }
 
-// Hours, minutes and seconds are elapsed time, also across a daylight
-// change; days, months and years count the local dates.
+// Around every switch of zones with whole-hour, quarter-hour and midnight
+// rules, a later instant is never before.
 TEST_F(KvoDateTimeTest, DifferencesAcrossDaylightChanges) {
-  const struct {
-    long long a, b;
-    int days, hours, minutes, seconds;
-  } cases[] = {
-      // 02:50 daylight to 02:10 standard time on 27 October.
-      {20241027005000LL, 20241027011000LL, 0, 1, 20, 1200},
-      {20241027011000LL, 20241027005000LL, 0, -1, -20, -1200},
-      // 02:30 daylight to 02:30 standard time.
-      {20241027003000LL, 20241027013000LL, 0, 1, 60, 3600},
-      // 01:30 standard to 03:30 daylight time on 31 March.
-      {20240331003000LL, 20240331013000LL, 0, 1, 60, 3600},
-      // 23:30 on 30 March to 03:30 on 31 March, local: one date later.
-      {20240330223000LL, 20240331013000LL, 1, 3, 180, 10800},
-      {20240330223000LL, 20240330230000LL, 1, 1, 30, 1800},
-      // Half a year, from standard into daylight time.
-      {20240101000000LL, 20240701000000LL, 182, 4368, 262080, 15724800},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.a) + " " + std::to_string(c.b));
-    const KvoDateTime a(static_cast<double>(c.a), false);
-    const KvoDateTime b(static_cast<double>(c.b), false);
-    EXPECT_EQ(c.days, KvoDateTime::DayDiff(a, b));
-    EXPECT_EQ(c.hours, KvoDateTime::HourDiff(a, b));
-    EXPECT_EQ(c.minutes, KvoDateTime::MinuteDiff(a, b));
-    EXPECT_EQ(c.seconds, KvoDateTime::SecondDiff(a, b));
-  }
-
-  // Around every switch of zones with whole-hour, quarter-hour and
-  // midnight rules, a later instant is never before: the seconds are the
-  // seconds elapsed, the minutes the minute marks passed.
+  // The seconds are the seconds elapsed, the minutes the minute marks
+  // passed.
   const struct {
     const char* name;
     TIME_ZONE_INFORMATION zone;

@@ -499,6 +499,28 @@ std::string DemoScript(const std::string& name,
   return sql;
 }
 
+// The first vehicle's model gets the id 40000, which its body field holds
+// and its SMALLINT engine field does not: the write is refused, the run
+// reports it and rolls the pass back.
+TEST_F(VelmoraRunResultTest, AnIdThatItsCodeFieldCannotHold) {
+  const std::map<std::string, std::string> scripts = {
+      {"CAR", DemoScript("CAR", {{"GJ_Motor INTEGER", "GJ_Motor SMALLINT"}})}};
+  Provision({}, "", scripts);
+  store->SetCounter("VORNIX_Vornix_NextID", 40000);
+  const Tables before = AllTables();
+  const ChildResult r = RunVelmora(kArgs);
+  EXPECT_EQ(Written(TitleLine() + kScans + u8"Gepjarmu tábla átvizsgálása/átírása\n" +
+                    u8"Kivétel:Hibás mezőméret!\r\n (GEPJARMU, GJ_MOTOR)\n"),
+            r.out);
+  EXPECT_EQ(0xFFFFFFFEu, r.exitCode);
+  EXPECT_EQ(before, AllTables());
+  // Ids that fit go through.
+  store->SetCounter("VORNIX_Vornix_NextID", 32767);
+  const ChildResult fits = RunVelmora(kArgs);
+  EXPECT_EQ(0u, fits.exitCode) << fits.out;
+  EXPECT_EQ((Column{"32767/32767", "32768/0", "32769/9999", "0/0"}), Vehicles().gepjarmu);
+}
+
 // Jarmu_Tartozek without its JT_Id key: its rows are found by nothing.
 const std::vector<std::pair<std::string, std::string>> kTartozekWithoutKey = {
     {"Jarmu_Tartozek(JT_Id INTEGER PRIMARY KEY, TCode INTEGER, Nev CHAR(41))",

@@ -72,12 +72,22 @@ struct VornixFields {
   RdmFld& companyId;
 };
 
+// Finds the item's row through the key RefId_DbId. The key need not hold
+// Vnx_TabIndex: a maker, a type and a model of one Autodata code then share
+// a key value, so a row found counts only when it is of the item's own
+// kind, and the rows of the same key value are read on until one is.
+bool FindItemRow(VornixFields& vornix, const VornixRec& rec) {
+  bool found = vornix.table.FindRecByKey("RefId_DbId");
+  while (found && vornix.tabIndex.AsLong() != rec.tabIndex) found = vornix.table.FindRecNext();
+  return found;
+}
+
 void WriteRecord(VornixFields& vornix, VornixRec& rec) {
   if (rec.written) return;
   vornix.refId.SetLong(rec.refId);
   vornix.dbId.SetLong(rec.dbId);
   vornix.tabIndex.SetLong(rec.tabIndex);
-  const bool found = vornix.table.FindRecByKey("RefId_DbId");
+  const bool found = FindItemRow(vornix, rec);
 
   vornix.refId.SetLong(rec.refId);
   vornix.strId.SetString(rec.strId);

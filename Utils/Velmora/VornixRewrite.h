@@ -8,9 +8,10 @@
 #include "VornixRec.h"
 
 // Writes the item's Vornix row once per run: found by (Vnx_RefId, Vnx_DbId)
-// through the key RefId_DbId and updated in place, or created with the
-// table's next id. Leaves the row's id in rec.vnxId and marks rec written;
-// a record already written is left alone.
+// through the key RefId_DbId, among the rows of that key value the one of
+// the item's own Vnx_TabIndex (the key need not hold it), and updated in
+// place, or created with the table's next id. Leaves the row's id in
+// rec.vnxId and marks rec written; a record already written is left alone.
 void WriteVornixRecord(RdmTable& vornixTable, VornixRec& rec);
 
 // One table pass: every row of `table` in `desc` whose code fields (the

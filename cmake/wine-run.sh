@@ -3,6 +3,11 @@
 # Hungarian ANSI code page (1250), no TZ override, no Mono/Gecko prompts,
 # and a prefix private to the build tree.
 #   wine-run.sh [--prefix DIR] [--once] PROGRAM [ARGS...]
+# Wine runs under the Linux locale hu_HU.UTF-8, which the build makes beside
+# the prefix (PREFIX/../locale, given to Wine as LOCPATH) unless the system
+# has one; without a locale that loads it refuses to run (status 125), since
+# Wine would turn every Hungarian letter of a command line, an environment
+# value or a file name into something else.
 set -e
 if [ "${1:-}" = "--prefix" ]; then
   export WINEPREFIX="$2"
@@ -18,9 +23,19 @@ if [ -z "${WINEPREFIX:-}" ]; then
   exit 125
 fi
 unset TZ
+locale_env=(LANG=hu_HU.UTF-8 LC_ALL=hu_HU.UTF-8)
+build_locales="$(dirname "$WINEPREFIX")/locale"
+if [ -d "$build_locales/hu_HU.UTF-8" ]; then
+  locale_env+=("LOCPATH=$build_locales")
+fi
+if [ "$(env "${locale_env[@]}" locale charmap 2>/dev/null)" != UTF-8 ]; then
+  echo "wine-run.sh: the Linux locale hu_HU.UTF-8 does not load (neither from $build_locales" \
+       "nor from the system); the build makes it (cmake --preset mingw)" >&2
+  exit 125
+fi
 run_wine() {
-  # Set in wine's environment only: the shell itself has no such locale.
-  env WINEPREFIX="$WINEPREFIX" LANG=hu_HU.UTF-8 LC_ALL=hu_HU.UTF-8 \
+  # Set in wine's environment only: the shell itself may have no such locale.
+  env WINEPREFIX="$WINEPREFIX" "${locale_env[@]}" \
     WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" wine "$@"
 }
 

@@ -48,7 +48,6 @@ mkdir -p "$work/bin"
 # benchmark does not change them under it.
 cp "$VELMORA_BUILD/bin/velmora.exe" "$VELMORA_BUILD/bin/zidedodo.dll" "$VELMORA_BUILD/bin/zidedodo-provision.exe" \
   "$work/bin/"
-winpath() { WINEPREFIX="$VELMORA_WINEPREFIX" winepath -w "$1" 2>/dev/null; }
 now() { date +%s.%N; }
 elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b - a }'; }
 
@@ -61,22 +60,22 @@ tablespaces="SYSDB APPRIGHT AUTODATA VORNIX CAR JARMUERT"
 
 echo "== provisioning through zidedodo-provision"
 mkdir -p "$store/demo"
-winstore="$(winpath "$store")"
+winstore="$(velmora_winepath "$store")"
 provision() {
-  $VELMORA_WINE "$work/bin/zidedodo-provision.exe" --root "$winstore" "$@" </dev/null
+  velmora_wine "$work/bin/zidedodo-provision.exe" --root "$winstore" "$@" </dev/null
 }
 provision service demo TORVEX
 svc="$store/demo/TORVEX"
 t0=$(now)
 for ts in $tablespaces; do
-  provision tablespace demo TORVEX "$ts" "$(winpath "$gen/$ts.sql")"
+  provision tablespace demo TORVEX "$ts" "$(velmora_winepath "$gen/$ts.sql")"
 done
 t1=$(now)
-provision datablobs demo TORVEX "$(winpath "$gen/blobs.list")"
+provision datablobs demo TORVEX "$(velmora_winepath "$gen/blobs.list")"
 t2=$(now)
 provision user demo TORVEX szerviz jelszo 1
 provision counter demo TORVEX VORNIX_Vornix_NextID "$first_id"
-$VELMORA_WINE regedit /S "$(winpath "$demo/demo.reg")" </dev/null
+velmora_wine regedit /S "$(velmora_winepath "$demo/demo.reg")" </dev/null
 prov_scripts=$(elapsed "$t0" "$t1")
 prov_blobs=$(elapsed "$t1" "$t2")
 echo "  tablespace scripts ${prov_scripts} s, data-file blobs ${prov_blobs} s"
@@ -111,7 +110,7 @@ passlog="$work/pass.log"
 exe="$work/bin/velmora.exe"
 pass_start=$(now)
 set +e
-{ $VELMORA_WINE "$exe" -setorvex -usrszerviz -pswjelszo -apptorvex </dev/null; echo $? >"$work/pass.status"; } |
+{ velmora_wine "$exe" -setorvex -usrszerviz -pswjelszo -apptorvex </dev/null; echo $? >"$work/pass.status"; } |
   python3 "$bench/stamp.py" >"$passlog" &
 pipeline=$!
 # The pass's peak memory: the high-water mark of its resident set, read

@@ -1,8 +1,28 @@
+# shellcheck shell=bash
 # Sourced by the scripts in tools/: where the build and its Wine prefix live.
+# Paths may hold spaces and any letters: every command is a function or an
+# array, never a string to be split.
 VELMORA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 VELMORA_BUILD="$VELMORA_ROOT/build/mingw"
 VELMORA_WINEPREFIX="$VELMORA_BUILD/wineprefix"
-VELMORA_WINE="$VELMORA_ROOT/cmake/wine-run.sh --prefix $VELMORA_WINEPREFIX"
+
+# Runs a Windows program under Wine with the build's prefix and locale
+# (cmake/wine-run.sh): velmora_wine [--once] PROGRAM [ARGS...]
+velmora_wine() {
+  "$VELMORA_ROOT/cmake/wine-run.sh" --prefix "$VELMORA_WINEPREFIX" "$@"
+}
+
+# The Windows path of a Linux path (drive Z:), converted under the same
+# locale as the programs that receive it, so that its letters survive.
+velmora_winepath() {
+  local path
+  path="$(velmora_wine winepath -w "$1" 2>/dev/null)" || true
+  if [ -z "$path" ]; then
+    echo "velmora_winepath: winepath gave no Windows path for $1" >&2
+    return 1
+  fi
+  printf '%s\n' "$path"
+}
 
 # Configures and builds everything (installs missing packages first).
 velmora_build() {
@@ -20,7 +40,7 @@ velmora_wine_up() {
   export WINEPREFIX="$VELMORA_WINEPREFIX"
   mkdir -p "$WINEPREFIX"
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    $VELMORA_WINE wineboot --init </dev/null >/dev/null 2>&1 || true
+    velmora_wine wineboot --init </dev/null >/dev/null 2>&1 || true
   fi
   # A server left by an earlier run: let it end first.
   wineserver -k </dev/null >/dev/null 2>&1 || true
@@ -29,8 +49,8 @@ velmora_wine_up() {
   # and Wine's background processes detached from our output, so that none of
   # them inherits, and holds open, the pipe of a test.
   ( ( sleep infinity & echo $! >"$WINEPREFIX/.keeper.pid"; wait ) |
-      $VELMORA_WINE cmd >/dev/null 2>&1 & ) </dev/null >/dev/null 2>&1
-  $VELMORA_WINE wineboot </dev/null >/dev/null 2>&1 || true
+      velmora_wine cmd >/dev/null 2>&1 & ) </dev/null >/dev/null 2>&1
+  velmora_wine wineboot </dev/null >/dev/null 2>&1 || true
   trap velmora_wine_down EXIT
 }
 

@@ -16,11 +16,12 @@ bash "$VELMORA_ROOT/Utils/Velmora/demo/provision.sh" "$demo_root" >&2
 if [ $# -eq 0 ]; then
   set -- -setorvex -usrszerviz -pswjelszo -apptorvex
 fi
-export ZIDEDODO_ROOT="$(WINEPREFIX="$VELMORA_WINEPREFIX" winepath -w "$demo_root" 2>/dev/null)"
+ZIDEDODO_ROOT="$(velmora_winepath "$demo_root")"
+export ZIDEDODO_ROOT
 set +e
 # Run once only: a second data pass on the store the first one completed is
 # not the run that was asked for, whatever Wine did at the first one's exit.
-$VELMORA_WINE --once "$VELMORA_BUILD/bin/velmora.exe" "$@" | iconv -f CP1250 -t UTF-8
+velmora_wine --once "$VELMORA_BUILD/bin/velmora.exe" "$@" | iconv -f CP1250 -t UTF-8
 status=${PIPESTATUS[0]}
 if [ "$status" -eq 139 ]; then
   echo "run.sh: the Wine loader crashed (SIGSEGV) at velmora.exe's exit; its output above is all it wrote" >&2

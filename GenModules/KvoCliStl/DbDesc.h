@@ -189,6 +189,12 @@ class DbDesc {
                    const std::string& field) const;
 
   // ---- field values as text, by the field's type letter
+  // A write that the field cannot hold raises, with the table and field
+  // names, and leaves the bytes as they were: 2040 for a text longer than
+  // a character field holds or a number beyond a 16-bit field's range
+  // (signed: -32768..32767; unsigned: up to 65535, and negative shorts as
+  // their bits), 2004 for a bad one-byte character text. Numbers beyond
+  // the 32-bit range are clamped to it.
   std::string GetFieldStr(int fieldId) const;
   std::string GetFieldStr(const std::string& table, const std::string& field) const;
   bool SetFieldStr(const std::string& text, int fieldId);

@@ -33,7 +33,7 @@ void Store(void* bytes, T value) {
 // other character; no digits give 0. A field whose text form is unsigned
 // ('d', unsigned 'l') takes the texts up to 4294967295 as the value's 32
 // bits, so that the text it reads back as writes the same value again;
-// values beyond the field's range are clamped to it.
+// values beyond the 32-bit range are clamped to it.
 std::int32_t ParseDecimal(const std::string& text, bool unsignedForm) {
   std::size_t i = 0;
   while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
@@ -160,9 +160,20 @@ bool DbDesc::TextToField(void* fieldBytes, const std::string& text, int fieldId)
     case 'i':
       Store(fieldBytes, ParseDecimal(text, false));
       return true;
-    case 's':
-      Store(fieldBytes, static_cast<std::int16_t>(ParseDecimal(text, false)));
+    case 's': {
+      // A value beyond the 16 bits is refused, not cut to them. An unsigned
+      // field also takes a negative short as its bits, as SetShort and
+      // SetRaw write them.
+      const std::int32_t value = ParseDecimal(text, false);
+      const std::int32_t top = (entry.flags & kDbdUnsignedFlag) != 0 ? UINT16_MAX : INT16_MAX;
+      if (value < INT16_MIN || value > top) {
+        std::string table;
+        const std::string field = dict_->GetFieldName(fieldId, &table);
+        throw DbDescError(2040, Here(__LINE__), StrVector() << table << field);
+      }
+      Store(fieldBytes, static_cast<std::int16_t>(value));
       return true;
+    }
     default:
       return false;
   }

@@ -20,8 +20,15 @@ void AppVerUpdater::ReleaseHandler() {
   ownedHandler_.reset();
 }
 
+void AppVerUpdater::ForgetChecks() {
+  programVersion_ = KvoVersion();
+  appNeedsUpdate_ = false;
+  pendingPlugins_.clear();
+}
+
 bool AppVerUpdater::Init(const DbDescMap* descs, const std::string& shortName) {
   ReleaseHandler();
+  ForgetChecks();
   std::unique_ptr<KvoAppDbHandler> registry(new KvoAppDbHandler());
   KvoAppDbHandler* db = registry.get();
   ownedHandler_ = std::move(registry);
@@ -41,6 +48,7 @@ bool AppVerUpdater::Init(const DbDescMap* descs, KvoAppHandler* handler) {
     ReleaseHandler();
     handler_ = handler;
   }
+  ForgetChecks();
   initialised_ = true;
   appId_ = handler->GetApps().begin()->first;
   descs_ = std::move(copy);

@@ -31,10 +31,13 @@ class AppVerUpdater {
   // A new owned registry handler on a copy of the tablespaces, loaded for
   // the short name without the SYSOK check (an unknown name leaves the id
   // 0); answers whether the registry's tables are open. DbDescError 2000
-  // when AppRight is not open.
+  // when AppRight is not open. What the checks of an earlier application
+  // left (program version, needs-update flag, queued plugin versions) is
+  // forgotten first.
   bool Init(const DbDescMap* descs, const std::string& shortName);
-  // Borrows a handler that is opened and holds exactly one application;
-  // any other leaves the updater unchanged. Answers the initialised flag.
+  // Borrows a handler that is opened and holds exactly one application,
+  // forgetting the earlier checks as above; any other handler leaves the
+  // updater unchanged. Answers the initialised flag.
   bool Init(const DbDescMap* descs, KvoAppHandler* handler);
 
   // Fills `version` with the tablespace's version when it is open; always
@@ -56,6 +59,9 @@ class AppVerUpdater {
   bool UpdateVersions();
 
  private:
+  // Program version 0.0.0.0, nothing to update, no plugin version queued.
+  void ForgetChecks();
+
   int appId_;
   KvoVersion programVersion_;
   bool appNeedsUpdate_;

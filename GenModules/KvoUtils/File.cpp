@@ -12,6 +12,11 @@ namespace {
 
 const DWORD kOpenFlags = FILE_ATTRIBUTE_ARCHIVE | FILE_FLAG_RANDOM_ACCESS;
 
+// The end lock: one byte at 2^33, behind every range a 32-bit offset and a
+// 32-bit length can reach, so that it never meets a lock on data.
+const DWORD kEndLockLow = 0;
+const DWORD kEndLockHigh = 2;
+
 // The creation rule of a mode string and the letter that set it.
 struct ModeString {
   DWORD access = 0;
@@ -219,16 +224,28 @@ bool File::Recreate() {
   return IsValid();
 }
 
+unsigned long File::AppendAtEnd(const void* data, unsigned long length, unsigned long& offset,
+                                unsigned long* written) {
+  if (written != nullptr) *written = 0;
+  if (!IsValid()) return ERROR_INVALID_HANDLE;
+  if (!LockFile(handle_, kEndLockLow, kEndLockHigh, 1, 0)) return GetLastError();
+  unsigned long error = 0;
+  offset = GetSize(false);
+  if (offset == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) {
+    error = GetLastError();
+  } else if (length != 0) {
+    // Nothing to write (and no empty range to lock) for an empty append.
+    error = Transfer(const_cast<void*>(data), offset, length, true, written);
+  }
+  if (!UnlockFile(handle_, kEndLockLow, kEndLockHigh, 1, 0) && error == 0) error = GetLastError();
+  return error;
+}
+
 long File::AppendLocked(const void* data, unsigned long length) {
-  if (!IsValid()) return -1;
-  const unsigned long offset = GetSize(false);
-  if (offset == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) return -1;
-  if (!LockFile(handle_, offset, 0, length, 0)) return -1;
-  DWORD written = 0;
-  bool ok = SetFilePointer(handle_, 0, nullptr, FILE_END) != INVALID_SET_FILE_POINTER;
-  ok = ok && WriteFile(handle_, data, length, &written, nullptr) && written == length;
-  UnlockFile(handle_, offset, 0, length, 0);
-  return ok ? static_cast<long>(offset) : -1;
+  unsigned long offset = 0;
+  unsigned long written = 0;
+  if (AppendAtEnd(data, length, offset, &written) != 0 || written != length) return -1;
+  return static_cast<long>(offset);
 }
 
 unsigned long File::ReadLocked(void* buffer, unsigned long length, unsigned long offset) {
@@ -264,20 +281,34 @@ unsigned long File::Transfer(void* buffer, unsigned long offset, unsigned long l
 
 unsigned long File::Append(const void* data, unsigned long length, unsigned long* written,
                            bool throwOnError) {
+  unsigned long offset = 0;
+  const unsigned long error = AppendAtEnd(data, length, offset, written);
+  if (error != 0 && throwOnError) Throw(error, __LINE__);
+  return error;
+}
+
+unsigned long File::ReplaceContent(const void* data, unsigned long length,
+                                   unsigned long* written, bool throwOnError) {
   if (written != nullptr) *written = 0;
   unsigned long error = 0;
-  unsigned long offset = 0;
   if (!IsValid()) {
     error = ERROR_INVALID_HANDLE;
+  } else if (!LockFile(handle_, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF)) {
+    error = GetLastError();
   } else {
-    offset = GetSize(false);
-    if (offset == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) error = GetLastError();
+    LARGE_INTEGER start;
+    start.QuadPart = 0;
+    DWORD count = 0;
+    if (!SetFilePointerEx(handle_, start, nullptr, FILE_BEGIN) || !SetEndOfFile(handle_) ||
+        !WriteFile(handle_, data, length, &count, nullptr)) {
+      error = GetLastError();
+    } else if (written != nullptr) {
+      *written = count;
+    }
+    if (!UnlockFile(handle_, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF) && error == 0) error = GetLastError();
   }
-  if (error != 0) {
-    if (throwOnError) Throw(error, __LINE__);
-    return error;
-  }
-  return WriteAt(data, offset, length, written, throwOnError);
+  if (error != 0 && throwOnError) Throw(error, __LINE__);
+  return error;
 }
 
 unsigned long File::WriteAt(const void* data, unsigned long offset, unsigned long length,

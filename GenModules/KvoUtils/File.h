@@ -23,6 +23,13 @@
 // the other access; 's' shares read, 's+' read and write. Without a
 // creation rule the open fails.
 //
+// Appends (AppendLocked, Append) first take the end lock, a one-byte lock
+// far beyond any 32-bit offset and length, and hold it while they read the
+// size and write there: appenders of all processes take turns at the end,
+// so an append that answers success is at the offset it answers and no
+// other append overwrites it. An end lock held by another appender refuses
+// the append at once, like any other lock.
+//
 // Names of 260 characters or more are refused (ERROR_FILENAME_EXCED_RANGE).
 class File {
  public:
@@ -57,19 +64,27 @@ class File {
   // writing with both sharings.
   bool Recreate();
 
-  // Writes at the end of the file; the offset written at, or -1. Never throws.
+  // Writes at the end of the file under the end lock; the offset written
+  // at, or -1 (a lock refused, a failed write). Never throws.
   long AppendLocked(const void* data, unsigned long length);
   // Bytes read, 0 when the lock or the read fails. Never throws.
   unsigned long ReadLocked(void* buffer, unsigned long length, unsigned long offset);
 
   // These answer the Windows error code, 0 on success; the out count gets
-  // the bytes moved (0 first).
+  // the bytes moved (0 first). Append writes at the end under the end lock,
+  // as AppendLocked does (ERROR_LOCK_VIOLATION while another appender has it).
   unsigned long Append(const void* data, unsigned long length, unsigned long* written,
                        bool throwOnError);
   unsigned long WriteAt(const void* data, unsigned long offset, unsigned long length,
                         unsigned long* written, bool throwOnError);
   unsigned long ReadAt(void* buffer, unsigned long length, unsigned long offset,
                        unsigned long* read, bool throwOnError);
+  // Makes the data the file's whole content: locks every byte a lock can
+  // name, so that a lock another handle holds anywhere refuses it before
+  // anything changes, then empties the file, writes the data from offset 0
+  // and unlocks.
+  unsigned long ReplaceContent(const void* data, unsigned long length, unsigned long* written,
+                               bool throwOnError);
 
  private:
   // Sets the stored name; false (name cleared) when it does not fit.
@@ -83,6 +98,9 @@ class File {
   // Lock, position, transfer, unlock; the first error of those steps.
   unsigned long Transfer(void* buffer, unsigned long offset, unsigned long length,
                          bool write, unsigned long* moved);
+  // Under the end lock: reads the size into `offset` and writes there.
+  unsigned long AppendAtEnd(const void* data, unsigned long length, unsigned long& offset,
+                            unsigned long* written);
   [[noreturn]] void Throw(unsigned long error, int line) const;
 
   HANDLE handle_;

@@ -7,7 +7,22 @@
 #include "FileListing.h"
 #include "FilePaths.h"
 
+namespace {
+
+// A root exists when Windows gives it the attributes of a directory.
+bool RootExists(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(AddTrailingBackslash(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+}  // namespace
+
 bool FileExists(const std::string& path, bool throwOnError) {
+  if (IsRootPath(path)) {
+    if (RootExists(path)) return true;
+    if (throwOnError) KvoFileErrors::ThrowFile(705, path);
+    return false;
+  }
   WIN32_FIND_DATAA data;
   const HANDLE find = FindFirstFileA(RemoveTrailingBackslash(path).c_str(), &data);
   if (find != INVALID_HANDLE_VALUE) {
@@ -23,6 +38,7 @@ void RequireExisting(const std::string& path) {
 }
 
 bool IsDirectoryPath(const std::string& path, bool throwOnError) {
+  if (IsRootPath(path) && RootExists(path)) return true;
   FileInfo info;
   if (GetFileInfo(path, info) && (info.attributes & FileAttrDirectory) != 0) return true;
   if (throwOnError) KvoFileErrors::ThrowFile(705, path);

@@ -4,7 +4,9 @@
 #include <string>
 
 // Existence and attribute flags (FileAttr) of paths. Existence is a
-// directory search for the path without its final backslash. Missing paths
+// directory search for the path without its final backslash; a root
+// (IsRootPath), which no search describes, exists and is a directory when
+// Windows gives it the attributes of a directory. Missing paths
 // answer false or 0xFFFF, or, when asked, throw KvoFileExcept 705 (path) or,
 // for the attribute calls, KvoExceptSys with the Windows error.
 

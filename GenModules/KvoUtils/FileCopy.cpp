@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <set>
+
 #include "FileAttrs.h"
 #include "FileDirs.h"
 #include "FileErrors.h"
@@ -14,23 +16,15 @@ namespace {
 
 bool Replaces(int mode) { return mode == OverwriteReplace || mode == OverwriteReplaceReadOnly; }
 
-// The mode's answer to an existing target: true when the target is gone
-// (deleted) and the operation may go on.
-bool ClearTarget(const std::string& target, int mode, bool throwOnError) {
-  if (!FileExists(target, false)) return true;
-  if (!Replaces(mode)) return false;
-  return DeleteFileAt(target, mode == OverwriteReplaceReadOnly, throwOnError);
-}
-
 std::string TargetIn(const std::string& directory, const std::string& source,
                      const std::string& newExtension) {
   const std::string target = AddTrailingBackslash(directory) + FileNameOf(source);
   return newExtension.empty() ? target : ChangeExtension(target, newExtension);
 }
 
-bool Fail(bool throwOnError, int line, const std::string& source, const std::string& target) {
+bool Fail(bool throwOnError, unsigned long error, int line, const std::string& source,
+          const std::string& target) {
   if (throwOnError) {
-    const unsigned long error = GetLastError();
     StrVector args;
     args << source << target;
     KvoFileErrors::ThrowSys(error, line, args);
@@ -38,9 +32,117 @@ bool Fail(bool throwOnError, int line, const std::string& source, const std::str
   return false;
 }
 
-bool CopyOver(const std::string& source, const std::string& target, bool throwOnError) {
-  if (CopyFileA(source.c_str(), target.c_str(), FALSE)) return true;
-  return Fail(throwOnError, __LINE__, source, target);
+// A path as Windows compares it: absolute and upper-cased.
+std::string PathKey(const std::string& path) {
+  std::string key = FullPath(path, false);
+  if (!key.empty()) CharUpperBuffA(&key[0], static_cast<DWORD>(key.size()));
+  return key;
+}
+
+// The volume and index Windows gives a file; false when it cannot be opened.
+bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
+  const HANDLE h = CreateFileA(path.c_str(), 0,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const bool ok = GetFileInformationByHandle(h, &info) != 0;
+  CloseHandle(h);
+  return ok;
+}
+
+// The two paths name one file: the same path, or one file under two names.
+bool SameFile(const std::string& a, const std::string& b) {
+  if (PathKey(a) == PathKey(b)) return true;
+  BY_HANDLE_FILE_INFORMATION x, y;
+  return FileIdentity(a, x) && FileIdentity(b, y) &&
+         x.dwVolumeSerialNumber == y.dwVolumeSerialNumber &&
+         x.nFileIndexHigh == y.nFileIndexHigh && x.nFileIndexLow == y.nFileIndexLow;
+}
+
+// Windows would let the file be deleted: not read-only, not a directory, not
+// held open by a handle that refuses deletion. Nothing is changed.
+bool Deletable(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+  if ((attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) return false;
+  const HANDLE h = CreateFileA(path.c_str(), DELETE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(h);
+  return true;
+}
+
+// The copy replacing an existing target: made under a temporary name
+// beside the target and renamed over it, so that the target changes only
+// once the copy is complete. On failure the Windows error is in `error`.
+bool CopyReplacing(const std::string& source, const std::string& target, unsigned long& error) {
+  char temp[MAX_PATH];
+  if (GetTempFileNameA(DirectoryOf(target, true, false).c_str(), "kvo", 0, temp) == 0) {
+    error = GetLastError();
+    return false;
+  }
+  if (CopyFileA(source.c_str(), temp, FALSE) &&
+      MoveFileExA(temp, target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    return true;
+  }
+  error = GetLastError();
+  SetFileAttributesA(temp, FILE_ATTRIBUTE_NORMAL);
+  DeleteFileA(temp);
+  return false;
+}
+
+// Copies or moves a file onto a target that exists and is not the source,
+// in one step that either succeeds or leaves the target as it was. Mode 3
+// clears the target's read-only flag first and restores it on failure.
+// A target Windows would not let be deleted is not touched: false, with
+// `undeletable` set. On failure the Windows error is in `error`.
+bool Replace(const std::string& source, const std::string& target, int mode, bool move,
+             bool& undeletable, unsigned long& error) {
+  undeletable = false;
+  const DWORD attributes = GetFileAttributesA(target.c_str());
+  const bool clearing = mode == OverwriteReplaceReadOnly &&
+                        attributes != INVALID_FILE_ATTRIBUTES &&
+                        (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  if (clearing) SetFileAttributesA(target.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  bool ok = false;
+  if (!Deletable(target)) {
+    undeletable = true;
+  } else if (move) {
+    ok = MoveFileExA(source.c_str(), target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) != 0;
+    if (!ok) error = GetLastError();
+  } else {
+    ok = CopyReplacing(source, target, error);
+  }
+  if (!ok && clearing) SetFileAttributesA(target.c_str(), attributes);
+  return ok;
+}
+
+// A single-file copy or move under the overwrite mode. A target that is
+// the source itself is left alone: true in modes 2 and 3 (nothing to do),
+// false in the others, as for any existing target. A target that cannot be
+// deleted answers false or, with throwOnDelete, throws 708; a failed copy
+// or move answers false or, with throwOnError, throws KvoExceptSys
+// (source, target).
+bool TransferFile(const std::string& source, const std::string& target, int mode, bool move,
+                  bool throwOnDelete, bool throwOnError) {
+  if (FileExists(target, false)) {
+    if (!Replaces(mode)) return false;
+    if (SameFile(source, target)) return true;
+    bool undeletable = false;
+    unsigned long error = 0;
+    if (Replace(source, target, mode, move, undeletable, error)) return true;
+    if (undeletable) {
+      if (throwOnDelete) KvoFileErrors::ThrowFile(708, RemoveTrailingBackslash(target));
+      return false;
+    }
+    return Fail(throwOnError, error, __LINE__, source, target);
+  }
+  const BOOL done = move ? MoveFileA(source.c_str(), target.c_str())
+                         : CopyFileA(source.c_str(), target.c_str(), FALSE);
+  if (done) return true;
+  return Fail(throwOnError, GetLastError(), __LINE__, source, target);
 }
 
 // The source of a checked single-file operation, after its checks.
@@ -69,29 +171,52 @@ bool TransferTree(const std::string& sourceDirectory, const std::string& targetD
   if (!FindFileInfos(sourceDirectory, pattern, entries, recursive)) return false;
   CheckCopyTargetForList(entries, target);
   // Mode 0 refuses before anything is copied when any file would land on
-  // an existing one, each looked for where it would land.
+  // an existing one, each looked for where it would land, or on the target
+  // of an earlier file of the same call.
   if (mode == OverwriteRefuse) {
+    std::set<std::string> planned;
     for (const FileInfo& entry : entries) {
       const std::string path = TargetIn(
           TreeDirectoryOf(entry, sourceDirectory, target, recursive), entry.fullPath, newExtension);
-      if (FileExists(path, false)) KvoFileErrors::ThrowFile(704, path);
+      if (FileExists(path, false) || !planned.insert(PathKey(path)).second) {
+        KvoFileErrors::ThrowFile(704, path);
+      }
     }
   }
+  // Files of this call are never replaced by another of its files: not one
+  // it has placed, not one of its sources.
+  std::set<std::string> sources;
+  for (const FileInfo& entry : entries) sources.insert(PathKey(entry.fullPath));
+  std::set<std::string> placed;
   // Any failed step makes the answer false, also when later ones succeed.
   bool result = true;
   for (const FileInfo& entry : entries) {
     const std::string directory = TreeDirectoryOf(entry, sourceDirectory, target, recursive);
     if (recursive && !MakeDirectoryTree(directory, true)) result = false;
     const std::string path = TargetIn(directory, entry.fullPath, newExtension);
+    const std::string key = PathKey(path);
+    bool done = false;
     if (FileExists(path, false)) {
-      if (!Replaces(mode)) continue;
-      if (!DeleteFileAt(path, mode == OverwriteReplaceReadOnly, false)) continue;
+      if (!Replaces(mode) || SameFile(entry.fullPath, path)) continue;
+      if (placed.count(key) != 0 || sources.count(key) != 0) {
+        result = false;
+        continue;
+      }
+      bool undeletable = false;
+      unsigned long error = 0;
+      done = Replace(entry.fullPath, path, mode, move, undeletable, error);
+      // A target that cannot be deleted is skipped.
+      if (undeletable) continue;
+    } else {
+      done = move ? MoveFileExA(entry.fullPath.c_str(), path.c_str(),
+                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) != 0
+                  : CopyFileA(entry.fullPath.c_str(), path.c_str(), FALSE) != 0;
     }
-    const BOOL done =
-        move ? MoveFileExA(entry.fullPath.c_str(), path.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)
-             : CopyFileA(entry.fullPath.c_str(), path.c_str(), FALSE);
-    if (!done) result = false;
+    if (done) {
+      placed.insert(key);
+    } else {
+      result = false;
+    }
   }
   return result;
 }
@@ -130,30 +255,25 @@ bool DeleteFileAt(const std::string& path, bool clearReadOnly, bool throwOnError
 
 bool MoveFileTo(const std::string& source, const std::string& target, int mode,
                 bool throwOnError) {
-  if (!ClearTarget(target, mode, throwOnError)) return false;
-  if (MoveFileA(source.c_str(), target.c_str())) return true;
-  return Fail(throwOnError, __LINE__, source, target);
+  return TransferFile(source, target, mode, true, throwOnError, throwOnError);
 }
 
 bool MoveFileIntoDir(const std::string& source, const std::string& directory,
                      const std::string& newExtension, int mode, bool throwOnError) {
-  const std::string target = TargetIn(directory, source, newExtension);
-  if (!ClearTarget(target, mode, true)) return false;
-  return MoveFileTo(source, target, mode, throwOnError);
+  return TransferFile(source, TargetIn(directory, source, newExtension), mode, true, true,
+                      throwOnError);
 }
 
 bool CopyFileIntoDir(const std::string& source, const std::string& directory,
                      const std::string& newExtension, int mode, bool throwOnError) {
-  const std::string target = TargetIn(directory, source, newExtension);
-  if (!ClearTarget(target, mode, true)) return false;
-  return CopyOver(source, target, throwOnError);
+  return TransferFile(source, TargetIn(directory, source, newExtension), mode, false, true,
+                      throwOnError);
 }
 
 bool CopyFileAsName(const std::string& source, const std::string& directory,
                     const std::string& newName, int mode, bool throwOnError) {
-  const std::string target = AddTrailingBackslash(directory) + newName;
-  if (!ClearTarget(target, mode, true)) return false;
-  return CopyOver(source, target, throwOnError);
+  return TransferFile(source, AddTrailingBackslash(directory) + newName, mode, false, true,
+                      throwOnError);
 }
 
 bool MoveFileChecked(const std::string& source, const std::string& target, int mode,

@@ -7,16 +7,28 @@
 
 // What a copy or move does with a target file that exists already. Any
 // other value behaves as OverwriteSkip.
+//
+// No file is ever lost on the way: a target that is the source itself
+// (the same path, or the same file under another name) is left alone, true
+// in modes 2 and 3 (nothing to do) and false in the others; a target is
+// replaced only by a copy or move that succeeds, in one rename over it (a
+// copy is made under a temporary name beside it first), so that a failure
+// leaves it as it was.
 enum OverwriteMode {
   // Single files: nothing is done, false. Trees: a check of all targets
-  // before anything is done throws KvoFileExcept 704 (first existing one).
+  // before anything is done throws KvoFileExcept 704 (the first existing
+  // one, or the first that two files of the call map to).
   OverwriteRefuse = 0,
   // Nothing is done (false), or the tree's file is skipped.
   OverwriteSkip = 1,
-  // The target is deleted first; one that cannot be is a failure (single
-  // files) or skipped (trees).
+  // The target is replaced; one that Windows would not let be deleted
+  // (read-only, held open without delete sharing, a directory) is a
+  // failure (single files: false or 708) or skipped (trees). In a tree, a
+  // file that one of the call's own files already is or has become is
+  // never replaced: the later file is not done and the answer is false.
   OverwriteReplace = 2,
-  // As OverwriteReplace, clearing the target's read-only flag first.
+  // As OverwriteReplace, clearing the target's read-only flag first (and
+  // setting it again when the replacement fails).
   OverwriteReplaceReadOnly = 3,
 };
 

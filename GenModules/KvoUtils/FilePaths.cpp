@@ -30,6 +30,16 @@ std::string RemoveTrailingBackslash(const std::string& path) {
   return path.substr(0, path.size() - 1);
 }
 
+bool IsRootPath(const std::string& path) {
+  const std::string p = RemoveTrailingBackslash(path);
+  if (p.size() == 2 && p[1] == ':') return p[0] != '\\';
+  if (p.size() < 5 || !StartsWith(p, "\\\\")) return false;
+  // \\server\share: one separator between two non-empty names.
+  const std::string::size_type slash = p.find('\\', 2);
+  return slash != std::string::npos && slash > 2 && slash + 1 < p.size() &&
+         p.find('\\', slash + 1) == std::string::npos;
+}
+
 bool EndsWithSeparator(const std::string& path) {
   return !path.empty() && (path.back() == '\\' || path.back() == ':');
 }

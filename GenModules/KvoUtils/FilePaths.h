@@ -12,6 +12,10 @@
 // A final backslash added (not to an empty path) or one removed.
 std::string AddTrailingBackslash(const std::string& path);
 std::string RemoveTrailingBackslash(const std::string& path);
+// A drive ("X:" or "X:\\") or a network share ("\\\\server\\share", with or
+// without its final backslash): the top of a tree, which no directory
+// search describes as an entry.
+bool IsRootPath(const std::string& path);
 // The last character is a backslash or a colon.
 bool EndsWithSeparator(const std::string& path);
 bool NotEndsWithSeparator(const std::string& path);

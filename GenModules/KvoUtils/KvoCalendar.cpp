@@ -224,6 +224,12 @@ short DayOfYear(const PackedDate& date) {
       DaysBeforeMonth(GetMonth(date), IsLeapYear(GetYear(date))));
 }
 
+short Weekday(const PackedDate& date) {
+  // Day 367 of the count is 0001-01-01, a Monday.
+  const long long weekday = (DayNumber(date) + 5) % 7;
+  return static_cast<short>(weekday < 0 ? weekday + 7 : weekday);
+}
+
 void SetDayOfYear(PackedDate& date, long year, long dayOfYear) {
   const bool leap = IsLeapYear(year);
   // A day number below 1 would leave a day 0 or a negative day in the
@@ -312,6 +318,10 @@ std::string Format(const PackedDateTime& value, const char* mask) {
   tm.tm_hour = static_cast<int>(hour);
   tm.tm_min = static_cast<int>(minute);
   tm.tm_sec = static_cast<int>(second);
+  // %a %A %w %j %U %W read these; the day of a month out of its range
+  // counts on into the next month, as the day arithmetic does.
+  tm.tm_wday = Weekday(value.date);
+  tm.tm_yday = DayOfYear(value.date) - 1;
   char area[kFormatArea];
   const size_t length = std::strftime(area, sizeof(area), mask, &tm);
   return std::string(area, length);
@@ -339,6 +349,8 @@ bool ToTm(const PackedDateTime& value, std::tm& out) {
   out.tm_hour = static_cast<int>(hour);
   out.tm_min = static_cast<int>(minute);
   out.tm_sec = static_cast<int>(second);
+  out.tm_wday = Weekday(value.date);
+  out.tm_yday = DayOfYear(value.date) - 1;
   return true;
 }
 

@@ -80,6 +80,10 @@ long long DayIndex(const PackedDate& date);
 
 // 1 for 1 January.
 short DayOfYear(const PackedDate& date);
+// 0 for Sunday to 6 for Saturday, by the Gregorian calendar carried back
+// over every year from 1 on (0001-01-01 is a Monday); the system's own
+// conversions know no weekdays before 1601.
+short Weekday(const PackedDate& date);
 // The date of a day of the year; a day below 1 or above the year's count
 // throws 655 with "%d, %d" of the year and the day, a year outside 1-9999
 // throws 653 as the strict validation does. `date` changes only on success.
@@ -93,13 +97,16 @@ void SetDayOfYear(PackedDate& date, long year, long dayOfYear);
 bool ParseMask(const char* text, const char* mask, long& year, long& month,
                long& day, long& hour, long& minute, long& second, bool strict);
 
-// The value through strftime and `mask` (at most 259 characters). Empty
-// when strftime gives nothing, for a null mask, for years before 1900 and
-// for parts outside the ranges of the broken-down time.
+// The value through strftime and `mask` (at most 259 characters), with
+// the weekday and the day of the year filled in. Empty when strftime gives
+// nothing, for a null mask, for years before 1900 and for parts outside
+// the ranges of the broken-down time.
 std::string Format(const PackedDateTime& value, const char* mask);
 
-// The broken-down time of the value; false with a zeroed result for a null
-// or invalid value and for years before 1900.
+// The broken-down time of the value, weekday (tm_wday, 0 = Sunday) and day
+// of the year (tm_yday, 0 for 1 January) included; no daylight flag. False
+// with a zeroed result for a null or invalid value and for years before
+// 1900.
 bool ToTm(const PackedDateTime& value, std::tm& out);
 // The value read as UTC; -1 when the runtime cannot represent it.
 std::time_t ToTimeT(const PackedDateTime& value);

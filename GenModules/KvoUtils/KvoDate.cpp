@@ -38,15 +38,12 @@ void CutDay(PackedDate& date) {
 
 long long YearIndex(const PackedDate& date) { return GetYear(date); }
 
-bool Representable(const PackedDate& date) {
-  const long year = GetYear(date);
-  return date.ymd >= 0 && year <= kLastYear;
-}
-
-// A date never moves below 0001-01-01; only a value that already lay
-// there (the null date, say) may end in the year 0.
-bool Reachable(const PackedDate& from, const PackedDate& to) {
-  return Representable(to) && (GetYear(from) < 1 || GetYear(to) >= 1);
+// A real date of the years 1-9999, not the null date: what arithmetic
+// starts from and ends on. The null date has no day to step from, and a
+// stored value that is no date (a month 13, say) is not turned into one.
+bool IsDay(const PackedDate& date) {
+  return date.ymd != 0 &&
+         ValidateDate(GetYear(date), GetMonth(date), GetDay(date), false);
 }
 
 // A day beyond the end of its month moves on into the next month, as the
@@ -105,8 +102,11 @@ bool KvoDate::WriteStore() { return true; }
 bool KvoDate::ReadStore() const { return true; }
 
 bool KvoDate::Store(const PackedDate& value) {
+  const PackedDate previous = value_;
   value_ = value;
-  return WriteStore();
+  if (WriteStore()) return true;
+  value_ = previous;
+  return false;
 }
 
 bool KvoDate::SetToday() {
@@ -240,14 +240,14 @@ bool KvoDate::IsLeapYear() const {
 bool KvoDate::Move(long long count, long long limit,
                    long long (*index)(const PackedDate&),
                    void (*step)(PackedDate&, long long), bool cutDay) {
-  if (!ReadStore()) return false;
+  if (!ReadStore() || !IsDay(value_)) return false;
   if (count > limit || count < -limit || index(value_) + count < 0) {
     return false;
   }
   PackedDate date = value_;
   step(date, count);
   if (cutDay) CutDay(date);
-  if (!Reachable(value_, date)) return false;
+  if (!IsDay(date)) return false;
   return Store(date);
 }
 
@@ -304,19 +304,19 @@ KvoDate& KvoDate::operator--(int) {
 }
 
 KvoDate& KvoDate::operator+=(const KvoDate& span) {
-  if (!ReadStore() || !span.ReadStore()) return *this;
+  if (!ReadStore() || !span.ReadStore() || !IsDay(value_)) return *this;
   PackedDate date = value_;
   kvoDate::AddYears(date, kvoDate::GetYear(span.value_));
   kvoDate::AddMonths(date, kvoDate::GetMonth(span.value_));
   kvoDate::AddDays(date, kvoDate::GetDay(span.value_));
   // A result outside the years 1-9999 is not stored: its parts would be
   // garbled (a negative packed value) or could never be formatted.
-  if (Reachable(value_, date)) Store(date);
+  if (IsDay(date)) Store(date);
   return *this;
 }
 
 KvoDate& KvoDate::operator-=(const KvoDate& span) {
-  if (!ReadStore() || !span.ReadStore()) return *this;
+  if (!ReadStore() || !span.ReadStore() || !IsDay(value_)) return *this;
   PackedDate date = value_;
   kvoDate::SubYears(date, kvoDate::GetYear(span.value_));
   kvoDate::SubMonths(date, kvoDate::GetMonth(span.value_));
@@ -324,7 +324,7 @@ KvoDate& KvoDate::operator-=(const KvoDate& span) {
   // addition, before the days are taken off.
   CarryDay(date);
   kvoDate::SubDays(date, kvoDate::GetDay(span.value_));
-  if (Reachable(value_, date)) Store(date);
+  if (IsDay(date)) Store(date);
   return *this;
 }
 

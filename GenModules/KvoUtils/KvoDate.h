@@ -15,8 +15,12 @@ class KvoDateTime;
 // derived class can keep the value elsewhere (a record field, say). A read
 // whose ReadStore fails fails as each member says; a change answers what
 // WriteStore answers. Operations that answer false leave the value as it
-// was. Arithmetic whose result would leave the years 1-9999 answers false
-// (9999-12-31 + 1 day, 0001-01-01 - 1 day).
+// was: when WriteStore refuses a change, the previous value is put back.
+// Arithmetic (the Add and Sub steps, ++ and --, += and -=) starts only
+// from a real date: on the null date, or on a value that the store holds
+// but that is no date (a month or day out of range), it answers false and
+// writes nothing. Arithmetic whose result would leave the years 1-9999
+// answers false as well (9999-12-31 + 1 day, 0001-01-01 - 1 day).
 class KvoDate {
  public:
   KvoDate();
@@ -52,6 +56,8 @@ class KvoDate {
   explicit operator bool() const;
 
   // The default mask; empty when ReadStore fails or the date is null.
+  // The masks of the weekday, the day of the year and the week numbers
+  // (%a %A %w %j %U %W) see the date's own.
   std::string Format() const;
   std::string Format(const char* mask) const;
   // Reads the date parts `mask` names, starting from the current date.
@@ -63,6 +69,7 @@ class KvoDate {
   // Midnight UTC; 0 for the null date, -1 when ReadStore fails or the
   // runtime cannot represent it.
   std::time_t GetTimeT() const;
+  // Midnight of the date, with its weekday and day of the year.
   bool GetTm(std::tm& out) const;
   bool IsLeapYear() const;
 
@@ -83,7 +90,8 @@ class KvoDate {
   // of the month reached carries into the next month, in both directions:
   // 2024-01-31 + 1 month = 2024-03-02, 2024-03-31 - 1 month = 2024-03-02,
   // 2024-03-31 - (1 year, 1 month, 1 day) = 2023-03-02. The result is thus
-  // always a real date; one outside the years 1-9999 is not stored.
+  // always a real date; one outside the years 1-9999 is not stored, and the
+  // null date stays null. The span is read as counts, not as a date.
   KvoDate& operator+=(const KvoDate& span);
   KvoDate& operator-=(const KvoDate& span);
 
@@ -110,11 +118,12 @@ class KvoDate {
   PackedDate& Packed() const { return value_; }
 
  private:
-  // Sets the value and answers WriteStore.
+  // Sets the value and answers WriteStore; a refused write puts the
+  // previous value back.
   bool Store(const PackedDate& value);
   // Applies a signed day, month or year step to a copy; false when
-  // ReadStore fails or the result would leave the years 1-9999. `index`
-  // says where the date lies in the step's unit.
+  // ReadStore fails, the value is no real date or the result would leave
+  // the years 1-9999. `index` says where the date lies in the step's unit.
   bool Move(long long count, long long limit,
             long long (*index)(const PackedDate&),
             void (*step)(PackedDate&, long long), bool cutDay);

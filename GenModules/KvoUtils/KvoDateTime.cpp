@@ -66,16 +66,12 @@ void CutDay(PackedDateTime& value) {
   if (GetDay(value.date) > last) SetDay(value.date, last);
 }
 
-bool Representable(const PackedDateTime& value) {
-  return value.date.ymd >= 0 && GetYear(value.date) <= kLastYear &&
-         value.hms >= 0;
-}
-
-// A value never moves below 0001-01-01; only one that already lay there
-// (the null value, say) may end in the year 0.
-bool Reachable(const PackedDateTime& from, const PackedDateTime& to) {
-  return Representable(to) &&
-         (GetYear(from.date) < 1 || GetYear(to.date) >= 1);
+// What arithmetic starts from and ends on: a real date of the years
+// 1-9999 with a valid time. The null value (and a time on the null date)
+// has no day to step from, and a value the store holds that is no
+// date-time (a month 13, an hour 25) is not turned into one.
+bool IsInstant(const PackedDateTime& value) {
+  return value.date.ymd != 0 && ValidParts(value);
 }
 
 // A day beyond the end of its month moves on into the next month, as the
@@ -208,8 +204,15 @@ bool KvoDateTime::WriteStore() { return true; }
 bool KvoDateTime::ReadStore() const { return true; }
 
 bool KvoDateTime::Store(const PackedDateTime& value) {
+  const PackedDateTime previous = value_;
   value_ = value;
-  return WriteStore();
+  if (WriteStore()) return true;
+  value_ = previous;
+  return false;
+}
+
+bool KvoDateTime::ReadValid(PackedDateTime& out, bool local) const {
+  return Read(out, local) && ValidParts(value_) && ValidParts(out);
 }
 
 bool KvoDateTime::Read(PackedDateTime& out, bool local) const {
@@ -231,7 +234,7 @@ void KvoDateTime::Clear() { Store(PackedDateTime()); }
 
 bool KvoDateTime::SetDate(short year, short month, short day, bool local) {
   PackedDateTime value;
-  if (!Read(value, local)) return false;
+  if (!ReadValid(value, local)) return false;
   if (!kvoDate::SetDate(value.date, year, month, day, true, false)) {
     return false;
   }
@@ -240,7 +243,7 @@ bool KvoDateTime::SetDate(short year, short month, short day, bool local) {
 
 bool KvoDateTime::SetTime(short hour, short minute, short second, bool local) {
   PackedDateTime value;
-  if (!Read(value, local)) return false;
+  if (!ReadValid(value, local)) return false;
   if (!kvoDate::SetTime(value, hour, minute, second, true, false)) {
     return false;
   }
@@ -260,7 +263,7 @@ bool KvoDateTime::SetDateTime(short year, short month, short day, short hour,
 
 bool KvoDateTime::SetValue(long yyyymmdd, bool local, bool keepTime) {
   PackedDateTime value;
-  if (!Read(value, local)) return false;
+  if (keepTime ? !ReadValid(value, local) : !Read(value, local)) return false;
   if (!kvoDate::SetDate(value.date, yyyymmdd / 10000, yyyymmdd / 100 % 100,
                         yyyymmdd % 100, true, false)) {
     return false;
@@ -403,14 +406,14 @@ bool KvoDateTime::Parse(const char* text, const char* mask, bool local,
 bool KvoDateTime::Move(long long count, long long limit,
                        long long (*index)(const PackedDateTime&),
                        void (*step)(PackedDateTime&, long long), bool cutDay) {
-  if (!ReadStore()) return false;
+  if (!ReadStore() || !IsInstant(value_)) return false;
   if (count > limit || count < -limit || index(value_) + count < 0) {
     return false;
   }
   PackedDateTime value = value_;
   step(value, count);
   if (cutDay) CutDay(value);
-  if (!Reachable(value_, value)) return false;
+  if (!IsInstant(value)) return false;
   return Store(value);
 }
 
@@ -468,7 +471,7 @@ bool KvoDateTime::SubSeconds(int count) {
 }
 
 KvoDateTime& KvoDateTime::operator+=(const KvoDateTime& span) {
-  if (!ReadStore() || !span.ReadStore()) return *this;
+  if (!ReadStore() || !span.ReadStore() || !IsInstant(value_)) return *this;
   PackedDateTime value = value_;
   const PackedDateTime& by = span.value_;
   kvoDate::AddYears(value.date, kvoDate::GetYear(by.date));
@@ -479,12 +482,12 @@ KvoDateTime& KvoDateTime::operator+=(const KvoDateTime& span) {
   kvoDate::AddSeconds(value, kvoDate::GetSecond(by));
   // A result outside the years 1-9999 is not stored: its parts would be
   // garbled (a negative packed value) or could never be formatted.
-  if (Reachable(value_, value)) Store(value);
+  if (IsInstant(value)) Store(value);
   return *this;
 }
 
 KvoDateTime& KvoDateTime::operator-=(const KvoDateTime& span) {
-  if (!ReadStore() || !span.ReadStore()) return *this;
+  if (!ReadStore() || !span.ReadStore() || !IsInstant(value_)) return *this;
   PackedDateTime value = value_;
   const PackedDateTime& by = span.value_;
   kvoDate::SubYears(value.date, kvoDate::GetYear(by.date));
@@ -496,7 +499,7 @@ KvoDateTime& KvoDateTime::operator-=(const KvoDateTime& span) {
   kvoDate::SubHours(value, kvoDate::GetHour(by));
   kvoDate::SubMinutes(value, kvoDate::GetMinute(by));
   kvoDate::SubSeconds(value, kvoDate::GetSecond(by));
-  if (Reachable(value_, value)) Store(value);
+  if (IsInstant(value)) Store(value);
   return *this;
 }
 
@@ -587,7 +590,7 @@ short KvoDateTime::GetDayOfYear() const {
 }
 
 bool KvoDateTime::SetDayOfYear(short year, short dayOfYear) {
-  if (!ReadStore()) return false;
+  if (!ReadStore() || !ValidParts(value_)) return false;
   PackedDateTime value = value_;
   kvoDate::SetDayOfYear(value.date, year, dayOfYear);
   return Store(value);
@@ -632,24 +635,40 @@ int KvoDateTime::DayDiff(const KvoDateTime& a, const KvoDateTime& b) {
   return static_cast<int>(kvoDate::DayDiff(x.date, y.date));
 }
 
+void KvoDateTime::ReadStandardPair(const KvoDateTime& a, const KvoDateTime& b,
+                                   PackedDateTime& standardA,
+                                   PackedDateTime& standardB) {
+  PackedDateTime localA;
+  PackedDateTime localB;
+  ReadPair(a, b, localA, localB);
+  // Local standard time: the zone's clock without the daylight shift, on
+  // which no hour is skipped or repeated, so the differences are elapsed
+  // time and the hours still fall on the zone's own hour marks.
+  const long long shift = -static_cast<long long>(GetTimeZoneInfo().bias);
+  standardA = a.value_;
+  standardB = b.value_;
+  kvoDate::AddMinutes(standardA, shift);
+  kvoDate::AddMinutes(standardB, shift);
+}
+
 int KvoDateTime::HourDiff(const KvoDateTime& a, const KvoDateTime& b) {
   PackedDateTime x;
   PackedDateTime y;
-  ReadPair(a, b, x, y);
+  ReadStandardPair(a, b, x, y);
   return static_cast<int>(kvoDate::HourDiff(x, y));
 }
 
 int KvoDateTime::MinuteDiff(const KvoDateTime& a, const KvoDateTime& b) {
   PackedDateTime x;
   PackedDateTime y;
-  ReadPair(a, b, x, y);
+  ReadStandardPair(a, b, x, y);
   return static_cast<int>(kvoDate::MinuteDiff(x, y));
 }
 
 int KvoDateTime::SecondDiff(const KvoDateTime& a, const KvoDateTime& b) {
   PackedDateTime x;
   PackedDateTime y;
-  ReadPair(a, b, x, y);
+  ReadStandardPair(a, b, x, y);
   return static_cast<int>(kvoDate::SecondDiff(x, y));
 }
 

@@ -15,9 +15,16 @@ class KvoDate;
 // WriteStore after every change). With the `local` flag, reads see the
 // value in the machine's local time and sets take local values, converted
 // with the zone's offsets and the daylight period of the value's year.
-// Operations that answer false leave the value as it was; arithmetic whose
-// result would leave the years 1-9999 answers false. Every constructor
-// first fills the module's KvoTimeZoneInfo when it is not yet filled.
+// Operations that answer false leave the value as it was: when WriteStore
+// refuses a change, the previous value is put back. A change that keeps a
+// part of the stored value (arithmetic, SetDate, SetTime, SetValue keeping
+// the time, SetDayOfYear) refuses a value the store holds that is no
+// date-time (a month 13, an hour 25) and writes nothing. Arithmetic starts
+// only from a real date: on the null value, and on a time on the null
+// date, every step answers false and += and -= leave the value. Arithmetic
+// whose result would leave the years 1-9999 answers false.
+// Every constructor first fills the module's KvoTimeZoneInfo when it is
+// not yet filled.
 class KvoDateTime {
  public:
   KvoDateTime();
@@ -71,7 +78,8 @@ class KvoDateTime {
   std::string FormatDate(bool local) const;
   std::string FormatTime(bool local) const;
   std::string FormatDateTime(bool local) const;
-  // Empty for the null value.
+  // Empty for the null value. The weekday, the day of the year and the
+  // week numbers (%a %A %w %j %U %W) are those of the (local) date.
   std::string Format(const char* mask, bool local) const;
   bool Parse(const char* text, const char* mask, bool local, bool strict);
 
@@ -109,7 +117,7 @@ class KvoDateTime {
   bool SetTimeT(std::time_t time, bool local, bool strict);
   // The (local) parts read as a UTC time; 0 for null, -1 on failure.
   std::time_t GetTimeT(bool local) const;
-  // The broken-down UTC value.
+  // The broken-down UTC value, with its weekday and day of the year.
   bool GetTm(std::tm& out) const;
   bool IsLeapYear(bool local) const;
   short GetDaysInMonth(bool local) const;
@@ -123,7 +131,13 @@ class KvoDateTime {
   operator std::time_t() const;  // NOLINT: GetTimeT, not local
   operator double() const;       // NOLINT: GetDouble, not local
 
-  // From a to b, both in local time; 651 when either cannot be read.
+  // From a to b; 651 when either cannot be read or converted to local
+  // time. Years, months and days count the local dates. Hours, minutes and
+  // seconds are elapsed time, counted on local standard time (the zone's
+  // clock without the daylight shift): a later instant is never before,
+  // also across a daylight change (2024-10-27 02:50 daylight to 02:10
+  // standard time in Central Europe is 20 minutes), and the hours are the
+  // zone's hour marks passed.
   static int YearDiff(const KvoDateTime& a, const KvoDateTime& b);
   static int MonthDiff(const KvoDateTime& a, const KvoDateTime& b);
   static int DayDiff(const KvoDateTime& a, const KvoDateTime& b);
@@ -147,8 +161,12 @@ class KvoDateTime {
   // ReadStore, then the value, converted to local time when asked; false
   // when either fails.
   bool Read(PackedDateTime& out, bool local) const;
+  // Read, and false also when the stored value is no valid date-time.
+  bool ReadValid(PackedDateTime& out, bool local) const;
   // Converts a local value to UTC when asked, then stores it.
   bool StoreFrom(PackedDateTime value, bool local);
+  // Sets the value and answers WriteStore; a refused write puts the
+  // previous value back.
   bool Store(const PackedDateTime& value);
   // A signed step applied to a copy of the stored value; `index` says
   // where the value lies in the step's unit from 0000-01-01 00:00:00.
@@ -160,6 +178,10 @@ class KvoDateTime {
   // Both values in local time for the differences; throws 651.
   static void ReadPair(const KvoDateTime& a, const KvoDateTime& b,
                        PackedDateTime& localA, PackedDateTime& localB);
+  // Both values in local standard time, after the checks of ReadPair.
+  static void ReadStandardPair(const KvoDateTime& a, const KvoDateTime& b,
+                               PackedDateTime& standardA,
+                               PackedDateTime& standardB);
 
   friend bool operator==(const KvoDateTime& a, const KvoDateTime& b);
   friend bool operator!=(const KvoDateTime& a, const KvoDateTime& b);

@@ -115,22 +115,19 @@ bool DaylightTransition(long year, const SYSTEMTIME& rule,
   if (rule.wMonth == 0) return false;
   PackedDateTime at;
   if (!SetDate(at.date, year, rule.wMonth, 1, true, false) ||
-      !SetTime(at, rule.wHour, 0, 0, true, false) || rule.wDayOfWeek > 6) {
-    return false;
-  }
-  // The weekday of the month's first day, as the system counts it.
-  SYSTEMTIME first = ToSystemTime(at);
-  FILETIME file;
-  if (!SystemTimeToFileTime(&first, &file) ||
-      !FileTimeToSystemTime(&file, &first)) {
+      !SetTime(at, rule.wHour, rule.wMinute, rule.wSecond, true, false) ||
+      rule.wDayOfWeek > 6 || rule.wMilliseconds > 999) {
     return false;
   }
   // The rule's weekday in the rule's week; the fifth is the last one.
-  long day = 1 + (rule.wDayOfWeek + 7 - first.wDayOfWeek) % 7;
+  long day = 1 + (rule.wDayOfWeek + 7 - Weekday(at.date)) % 7;
   if (rule.wDay > 1) day += 7L * (rule.wDay - 1);
   const long last = DaysInMonth(rule.wMonth, at.date.leap != 0);
   while (day > last) day -= 7;
   SetDay(at.date, day);
+  // Packed values hold whole seconds: a switch within a second takes
+  // effect at the next whole one (23:59:59.999 is midnight).
+  if (rule.wMilliseconds > 0) AddSeconds(at, 1);
   out = at;
   return true;
 }

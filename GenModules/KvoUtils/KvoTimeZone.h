@@ -38,9 +38,13 @@ TimeZoneReader SetTimeZoneReader(TimeZoneReader reader);
 
 // The transition of `year` by a day-in-month rule: the rule's weekday (0 =
 // Sunday) in week 1-5 of its month, 5 (or a week the month does not have)
-// being the last, at the rule's hour. False when the rule's month is 0, the
-// rule is not a valid one or the system cannot give the weekday in that
-// year.
+// being the last, at the rule's hour, minute and second; milliseconds move
+// it on to the next whole second, so a switch at 23:59:59.999 falls at
+// midnight of the next day (of the next month or year, if so). The weekday
+// comes from the module's own calendar, so every year 1-9999 has its
+// transitions. False when the rule's month is 0, the rule is not a valid
+// one (weekday above 6, a time outside 00:00:00.000-23:59:59.999) or the
+// year lies outside 1-9999.
 bool DaylightTransition(long year, const SYSTEMTIME& rule,
                         PackedDateTime& out);
 

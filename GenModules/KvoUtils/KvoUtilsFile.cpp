@@ -36,9 +36,13 @@ bool SaveFile(const KvoBuf& buffer, const std::string& path, bool throwOnError,
     ChangeFileAttrs(path, FileAttrReadOnly, false, throwOnError);
   }
   const std::string full = FullPath(path, true);
-  File file(full.c_str(), "Ws", createFolder, throwOnError);
+  // Opened without emptying it: the old content goes only once no lock of
+  // another handle is in the way.
+  File file(full.c_str(), "R+s", createFolder, throwOnError);
   if (!file.IsValid()) return false;
-  if (file.Append(buffer.GetData(), buffer.GetSize(), nullptr, throwOnError) != 0) return false;
+  if (file.ReplaceContent(buffer.GetData(), buffer.GetSize(), nullptr, throwOnError) != 0) {
+    return false;
+  }
   return file.Close(throwOnError);
 }
 

@@ -19,7 +19,9 @@ bool LoadFile(const std::string& path, std::string& text, bool throwOnError);
 
 // The buffer becomes the file's whole content (shared for reading while it
 // is written). clearReadOnly removes the read-only attribute of an existing
-// file first; createFolder creates the missing folders of the path.
+// file first; createFolder creates the missing folders of the path. A save
+// refused by a byte-range lock of another handle (ERROR_LOCK_VIOLATION)
+// leaves the old content.
 bool SaveFile(const KvoBuf& buffer, const std::string& path, bool throwOnError,
               bool clearReadOnly, bool createFolder);
 // The text up to its first NUL character.

@@ -129,7 +129,9 @@ void ReadRecord(FieldCache& table, const std::string& name, DatasTables& datas,
     rec.refId = static_cast<int>(table.Code("MCODE"));
     rec.tabIndex = 3;
     type = Find(g_typeMap, table.Code("TCODE"));
-    if (type != nullptr) maker = Find(g_companyMap, type->companyId);
+    // A type without a maker keeps companyId -1, which is also a code a
+    // maker may have: only a type that found its maker leads to it.
+    if (type != nullptr && type->hasMaker) maker = Find(g_companyMap, type->companyId);
 
     rec.engCode = table.Text("ENGINECODE");
     rec.output = table.Text("OUTPUT");
@@ -163,6 +165,7 @@ void ReadRecord(FieldCache& table, const std::string& name, DatasTables& datas,
     if (useMode != g_modelTypeNames.end()) rec.useMode = useMode->second;
     rec.company = maker->modell;
     rec.companyId = maker->refId;
+    rec.hasMaker = true;
   }
 }
 

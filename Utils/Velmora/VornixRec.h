@@ -26,6 +26,8 @@ struct VornixRec {
   std::string useMode;     // Vnx_UseMode
   std::string company;     // Vnx_Company
   int companyId = -1;      // Vnx_Company_Id
+  bool hasMaker = false;   // types, models: the maker was found; companyId
+                           // is its code then, which may itself be -1
   int mtCode = -1;         // makers: MTCODE (not written)
   int catCode = -1;        // makers: CATCODE (not written)
   bool written = false;    // the row was written in this run

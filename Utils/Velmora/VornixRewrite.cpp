@@ -72,12 +72,22 @@ struct VornixFields {
   RdmFld& companyId;
 };
 
+// Finds the item's row through the key RefId_DbId. The key need not hold
+// Vnx_TabIndex: a maker, a type and a model of one Autodata code then share
+// a key value, so a row found counts only when it is of the item's own
+// kind, and the rows of the same key value are read on until one is.
+bool FindItemRow(VornixFields& vornix, const VornixRec& rec) {
+  bool found = vornix.table.FindRecByKey("RefId_DbId");
+  while (found && vornix.tabIndex.AsLong() != rec.tabIndex) found = vornix.table.FindRecNext();
+  return found;
+}
+
 void WriteRecord(VornixFields& vornix, VornixRec& rec) {
   if (rec.written) return;
   vornix.refId.SetLong(rec.refId);
   vornix.dbId.SetLong(rec.dbId);
   vornix.tabIndex.SetLong(rec.tabIndex);
-  const bool found = vornix.table.FindRecByKey("RefId_DbId");
+  const bool found = FindItemRow(vornix, rec);
 
   vornix.refId.SetLong(rec.refId);
   vornix.strId.SetString(rec.strId);
@@ -159,16 +169,34 @@ bool RewriteCodes(CodeFields& codeFields, VornixWriter& vornix, VornixRecMap& ma
   return changed;
 }
 
+// The record image in a table object's record buffer, owned.
+std::unique_ptr<char[]> RecordOf(RdmTable& table) {
+  char* image = nullptr;
+  if (!table.GetDesc()->CopyRecord(&image, table.GetName())) return nullptr;
+  return std::unique_ptr<char[]>(image);
+}
+
 // Whether the record buffers of two tables of the same record type hold the
 // same record image.
 bool SameRecord(RdmTable& a, RdmTable& b) {
-  char* left = nullptr;
-  char* right = nullptr;
-  const bool copied = a.GetDesc()->CopyRecord(&left, a.GetName());
-  std::unique_ptr<char[]> leftOwner(left);
-  if (!copied || !b.GetDesc()->CopyRecord(&right, b.GetName())) return false;
-  std::unique_ptr<char[]> rightOwner(right);
-  return std::memcmp(left, right, static_cast<std::size_t>(a.GetRecLen())) == 0;
+  const std::unique_ptr<char[]> left = RecordOf(a);
+  const std::unique_ptr<char[]> right = left ? RecordOf(b) : nullptr;
+  return right &&
+         std::memcmp(left.get(), right.get(), static_cast<std::size_t>(a.GetRecLen())) == 0;
+}
+
+// Puts the list's current row into the record buffer of the table object
+// that finds it by its key: the key's values go over by value, byte for
+// byte, so that a find on them meets the row whatever the fields' types
+// (the text of a floating-point field has 15 digits, fewer than its value).
+// Both objects are of one record type; the copy fails only for want of
+// memory (10016).
+void TakeListRow(RdmTable& list, RdmTable& row) {
+  const std::unique_ptr<char[]> image = RecordOf(list);
+  if (!image || !row.GetDesc()->SetRecord(image.get(), row.GetName())) {
+    throw DbDescError(10016, KvoExceptLocation("Utils/Velmora/VornixRewrite", "NULL", __LINE__),
+                      StrVector() << list.GetName());
+  }
 }
 
 // The rows of a table without a unique key: nothing in a row names it to
@@ -258,15 +286,9 @@ void RewriteTableFields(DbDesc& desc, const std::string& table, const std::strin
     RdmTable row(&rowDesc, table);
     CodeFields rowCodes(row, codeFields);
     if (row.IsCompoundKey(key)) {
-      StrVector members;
-      row.GetKeyFields(key, members);
-      CodeFields listMembers(list, members);
-      CodeFields rowMembers(row, members);
       while (list.ListNext()) {
         ++count;
-        for (std::size_t i = 0; i < members.size(); ++i) {
-          rowMembers.At(i).SetCStr(listMembers.At(i).AsCStr());
-        }
+        TakeListRow(list, row);
         if (row.FindRecByKey(key) && RewriteCodes(rowCodes, vornix, map)) {
           ++fixed;
           row.DefineKey("");
@@ -276,12 +298,9 @@ void RewriteTableFields(DbDesc& desc, const std::string& table, const std::strin
       }
     } else {
       const std::string keyName = row.GetUniqueKeyName();
-      const StrVector keyNames(keyName);
-      CodeFields rowKey(row, keyNames);
-      CodeFields listKey(list, keyNames);
       while (list.ListNext()) {
         ++count;
-        rowKey.At(0).SetCStr(listKey.At(0).AsCStr());
+        TakeListRow(list, row);
         list.DefineKey(keyName);
         if (row.FindRec() && RewriteCodes(rowCodes, vornix, map)) {
           ++fixed;

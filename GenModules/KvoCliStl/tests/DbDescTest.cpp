@@ -163,7 +163,6 @@ TEST(DbDescTest, FieldTextByTypeLetter) {
       {"ULONG", "99999999999", "4294967295"}, {"LONG", "3000000000", "2147483647"},
       {"LONG", "-99999999999", "-2147483648"},
       {"SHORT", "-3", "-3"},         {"USHORT", "-1", "65535"},
-      {"SHORT", "70000", "4464"},
       {"DBL", "1.0", "1"},           {"DBL", "-2.5", "-2.5"},
       {"FLT", "0.5", "0.5"},         {"TEXT", "hello", "hello"},
       {"TEXT", "", ""},              {"CH", "A", "A"},
@@ -212,6 +211,38 @@ TEST(DbDescTest, BadCharacterTextsAreRefusedAndTheBufferKept) {
   // Length - 1 characters fit with their NUL.
   ASSERT_TRUE(desc.SetFieldStr("12345", "values", "text"));
   EXPECT_EQ("12345", desc.GetFieldStr("values", "text"));
+}
+
+// A 16-bit field takes the numbers it can hold and refuses the others
+// instead of keeping their low 16 bits; an unsigned one also takes a
+// negative short as its bits.
+TEST(DbDescTest, NumbersBeyondASixteenBitFieldAreRefused) {
+  DbDesc desc = Shop();
+  struct Case {
+    const char* field;
+    const char* text;
+    const char* readBack;  // null: refused with 2040
+  } cases[] = {
+      {"SHORT", "32767", "32767"},  {"SHORT", "-32768", "-32768"},
+      {"SHORT", "32768", nullptr},  {"SHORT", "-32769", nullptr},
+      {"SHORT", "40000", nullptr},  {"SHORT", "70000", nullptr},
+      {"SHORT", "99999999999", nullptr},
+      {"USHORT", "65535", "65535"}, {"USHORT", "-32768", "32768"},
+      {"USHORT", "65536", nullptr}, {"USHORT", "-32769", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " <- '" + c.text + "'");
+    ASSERT_TRUE(desc.SetFieldStr("7", "values", c.field));
+    if (c.readBack != nullptr) {
+      EXPECT_TRUE(desc.SetFieldStr(c.text, "values", c.field));
+      EXPECT_EQ(c.readBack, desc.GetFieldStr("values", c.field));
+      continue;
+    }
+    StrVector args;
+    EXPECT_EQ(2040, ErrorOf([&] { desc.SetFieldStr(c.text, "values", c.field); }, &args));
+    EXPECT_EQ(StrVector() << "VALUES" << c.field, args);
+    EXPECT_EQ("7", desc.GetFieldStr("values", c.field));
+  }
 }
 
 TEST(DbDescTest, ParseCharTextAndHexText) {

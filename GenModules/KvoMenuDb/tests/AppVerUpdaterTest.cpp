@@ -2,6 +2,7 @@
 // application's and plugins' version checks, and the update.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "AppVerUpdater.h"
@@ -172,6 +173,42 @@ TEST_F(AppVerUpdaterTest, UpdateJoinsAnOpenTransaction) {
   EXPECT_TRUE(updater.UpdateVersions());
   store.descs().EndTransaction(false);
   EXPECT_EQ(KvoVersion(1, 2, 0, 0), AppVersion(101));
+}
+
+// A second Init starts from a clean state: nothing checked against the
+// application before it is written for the next one, and the program
+// version is unknown again.
+TEST_F(AppVerUpdaterTest, InitAgainForgetsTheEarlierChecks) {
+  KvoAppDbHandler parts(&store.descs());
+  ASSERT_EQ(102, parts.LoadApplicationByShortName("PRT", false, true));
+  struct Case {
+    const char* name;
+    std::function<bool()> init;
+  } cases[] = {
+      {"by short name", [&] { return updater.Init(&store.descs(), "PRT"); }},
+      {"with a borrowed handler", [&] { return updater.Init(&store.descs(), &parts); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(updater.Init(&store.descs(), "SRV"));
+    ASSERT_TRUE(updater.CheckAppVersion(KvoVersion(1, 3, 0, 0)));
+    ASSERT_TRUE(updater.CheckPluginVersion("STK", KvoVersion(2, 1, 0, 0)));
+    ASSERT_TRUE(c.init());
+    // PRT is registered as 1.0.2.5, newer than nothing it was checked with.
+    EXPECT_TRUE(updater.UpdateVersions());
+    EXPECT_EQ(KvoVersion(1, 0, 2, 5), AppVersion(102));
+    EXPECT_EQ(KvoVersion(1, 2, 0, 0), AppVersion(101));
+    EXPECT_EQ(KvoVersion(2, 0, 0, 0), PlgVersion(202));
+  }
+  // The main module INV needs the program version, which SRV's new Init
+  // no longer knows.
+  ASSERT_TRUE(updater.Init(&store.descs(), "SRV"));
+  ASSERT_TRUE(updater.CheckAppVersion(KvoVersion(1, 3, 0, 0)));
+  ASSERT_TRUE(updater.Init(&store.descs(), "SRV"));
+  EXPECT_FALSE(updater.CheckPluginVersion("INV", KvoVersion(1, 3, 0, 1)));
+  EXPECT_TRUE(updater.UpdateVersions());
+  EXPECT_EQ(KvoVersion(1, 2, 0, 0), AppVersion(101));
+  EXPECT_EQ(KvoVersion(1, 2, 0, 0), PlgVersion(201));
 }
 
 TEST_F(AppVerUpdaterTest, BorrowedHandler) {

@@ -30,6 +30,22 @@ TEST(KvoFileExceptTest, RangeAndTexts) {
   EXPECT_EQ(706, copy.GetCode());
 }
 
+TEST(FilePathsTest, RootPaths) {
+  const struct {
+    const char* path;
+    bool root;
+  } cases[] = {
+      {"C:\\", true},          {"C:", true},
+      {"\\\\srv\\share", true}, {"\\\\srv\\share\\", true},
+      {"C:\\dir", false},      {"C:\\\\", false},
+      {"\\\\srv", false},       {"\\\\srv\\", false},
+      {"\\\\srv\\share\\x", false}, {"\\\\\\share", false},
+      {"\\", false},           {"", false},
+      {"dir", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.root, IsRootPath(c.path)) << c.path;
+}
+
 TEST(FilePathsTest, TrailingBackslashes) {
   const TextCase added[] = {{"", ""}, {"C:\\dir", "C:\\dir\\"}, {"C:\\dir\\", "C:\\dir\\"},
                             {"name", "name\\"}};

@@ -70,6 +70,42 @@ TEST(FileAttrsTest, ExistenceAndFlags) {
   EXPECT_EQ(0, GetFileAttrs(dir / "f.txt", true) & (FileAttrReadOnly | FileAttrHidden));
 }
 
+// A drive root exists when Windows says so, though no directory search
+// describes it; a drive that is not there does not.
+TEST(FileAttrsTest, DriveRoots) {
+  char temp[MAX_PATH];
+  ASSERT_NE(0u, GetTempPathA(sizeof(temp), temp));
+  const std::string root = std::string(temp).substr(0, 3);
+  ASSERT_EQ(":\\", root.substr(1));
+  std::string missing;
+  const DWORD drives = GetLogicalDrives();
+  for (int letter = 25; letter >= 0 && missing.empty(); --letter) {
+    if ((drives & (1u << letter)) == 0) missing = std::string(1, static_cast<char>('A' + letter)) + ":\\";
+  }
+  ASSERT_FALSE(missing.empty());
+
+  for (const std::string& path : {root, root.substr(0, 2)}) {
+    SCOPED_TRACE(path);
+    EXPECT_TRUE(FileExists(path, true));
+    EXPECT_TRUE(IsDirectoryPath(path, true));
+    EXPECT_TRUE(MakeDirectoryTree(path, true));
+    EXPECT_NO_THROW(RequireExisting(path));
+  }
+  EXPECT_FALSE(FileExists(missing, false));
+  EXPECT_FALSE(IsDirectoryPath(missing, false));
+  EXPECT_EQ(705, FileCode([&] { RequireExisting(missing); }));
+  EXPECT_FALSE(MakeDirectoryTree(missing, false));
+
+  // A file right under the root: its folder step finds the root there.
+  const std::string name = root + "kvoroot" + std::to_string(GetCurrentProcessId()) + ".txt";
+  {
+    File file(name.c_str(), "W", true, true);
+    EXPECT_TRUE(file.IsValid());
+  }
+  EXPECT_TRUE(FileExists(name, false));
+  DeleteFileA(name.c_str());
+}
+
 TEST(FileAttrsTest, FlagConversion) {
   EXPECT_EQ(FileAttrDirectory | FileAttrArchive,
             FileAttrsFromWindows(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_ARCHIVE |

@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -253,6 +256,95 @@ TEST(FileTest, RangeLockedByAnotherHandleRefusesLockedAccess) {
   UnlockFile(other, 10, 0, 5, 0);
   CloseHandle(other);
   EXPECT_EQ(10u, mine.GetSize(false));
+}
+
+// KvoAppendPeer beside this test program, started on `file`; its answers
+// go to `results`.
+HANDLE StartAppendPeer(const std::string& file, const char* how, char tag, unsigned count,
+                       const std::string& ready, const std::string& go,
+                       const std::string& results) {
+  char self[MAX_PATH];
+  const DWORD length = GetModuleFileNameA(nullptr, self, sizeof(self));
+  std::string peer(self, length);
+  peer = peer.substr(0, peer.rfind('\\') + 1) + "KvoAppendPeer.exe";
+  std::string command = "\"" + peer + "\" \"" + file + "\" " + how + " " + tag + " " +
+                        std::to_string(count) + " " + ready + " " + go + " \"" + results + "\"";
+  STARTUPINFOA si = {};
+  si.cb = sizeof(si);
+  PROCESS_INFORMATION pi = {};
+  if (!CreateProcessA(peer.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &si, &pi)) {
+    ADD_FAILURE() << "CreateProcessA " << command << ": " << GetLastError();
+    return nullptr;
+  }
+  CloseHandle(pi.hThread);
+  return pi.hProcess;
+}
+
+// Two processes append 16-byte records to one file at the same time. Every
+// record answered as written is in the file exactly once, nothing else is,
+// and an offset answered by AppendLocked holds that very record.
+TEST(FileTest, AppendsFromTwoProcessesLoseNothing) {
+  const unsigned kCount = 1000;
+  for (const char* how : {"locked", "plain"}) {
+    SCOPED_TRACE(how);
+    TempDir dir;
+    dir.Write("shared.bin", "");
+    const std::string suffix = std::to_string(GetCurrentProcessId()) + "_" + how;
+    const std::string readyName = "kvo_append_ready_" + suffix;
+    const std::string goName = "kvo_append_go_" + suffix;
+    const HANDLE ready = CreateSemaphoreA(nullptr, 0, 2, readyName.c_str());
+    const HANDLE go = CreateEventA(nullptr, TRUE, FALSE, goName.c_str());
+    ASSERT_NE(nullptr, ready);
+    ASSERT_NE(nullptr, go);
+    const char tags[] = {'A', 'B'};
+    HANDLE peers[2];
+    for (int i = 0; i < 2; ++i) {
+      peers[i] = StartAppendPeer(dir / "shared.bin", how, tags[i], kCount, readyName, goName,
+                                 dir / std::string(1, tags[i]));
+      ASSERT_NE(nullptr, peers[i]);
+    }
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(ready, 60000));
+    SetEvent(go);
+    for (HANDLE peer : peers) {
+      ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(peer, 120000));
+      DWORD code = 99;
+      GetExitCodeProcess(peer, &code);
+      EXPECT_EQ(0u, code);
+      CloseHandle(peer);
+    }
+    CloseHandle(ready);
+    CloseHandle(go);
+
+    const std::string content = dir.Read("shared.bin");
+    std::map<std::string, int> inFile;
+    for (std::size_t at = 0; at + 16 <= content.size(); at += 16) ++inFile[content.substr(at, 16)];
+    std::map<std::string, int> answered;
+    int wrongOffsets = 0;
+    for (const char tag : tags) {
+      std::istringstream lines(dir.Read(std::string(1, tag)));
+      long answer = 0;
+      for (unsigned i = 0; lines >> answer; ++i) {
+        char record[17];
+        std::snprintf(record, sizeof(record), "%c%08u------\n", tag, i);
+        const bool locked = how[0] == 'l';
+        if (locked ? answer == -1 : answer != 0) continue;
+        ++answered[record];
+        if (locked && content.compare(static_cast<std::size_t>(answer), 16, record) != 0) {
+          ++wrongOffsets;
+        }
+      }
+    }
+    EXPECT_FALSE(answered.empty());
+    EXPECT_EQ(16 * answered.size(), content.size());
+    EXPECT_EQ(0, wrongOffsets);
+    int lost = 0;
+    for (const auto& record : answered) {
+      if (inFile[record.first] != 1) ++lost;
+    }
+    EXPECT_EQ(0, lost);
+    EXPECT_EQ(answered.size(), inFile.size());
+  }
 }
 
 TEST(FileTest, RecreateEmptiesTheFileOfTheName) {

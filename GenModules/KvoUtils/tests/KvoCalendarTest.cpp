@@ -264,6 +264,37 @@ TEST(KvoCalendarTest, Differences) {
   }
 }
 
+// Weekdays of the proleptic Gregorian calendar: the system's conversion
+// agrees from 1601 on, and every day before follows the day before it.
+TEST(KvoCalendarTest, Weekday) {
+  const struct {
+    long ymd;
+    short weekday;
+  } known[] = {{10101, 1},    {15000601, 5}, {16010101, 1}, {20000229, 2},
+               {20240506, 1}, {20241231, 2}, {24001231, 0}, {99991231, 5}};
+  for (const auto& c : known) {
+    EXPECT_EQ(c.weekday, Weekday(Date(c.ymd))) << c.ymd;
+  }
+  PackedDate date = Date(10101);
+  short previous = Weekday(date);
+  long checked = 0;
+  while (date.ymd < 99991231) {
+    AddDays(date, 1);
+    const short weekday = Weekday(date);
+    ASSERT_EQ((previous + 1) % 7, weekday) << date.ymd;
+    previous = weekday;
+    if (GetYear(date) >= 1601 && date.ymd % 7 == 0) {
+      SYSTEMTIME time = ToSystemTime(PackedDateTime{date, 0});
+      FILETIME file;
+      ASSERT_TRUE(SystemTimeToFileTime(&time, &file));
+      ASSERT_TRUE(FileTimeToSystemTime(&file, &time));
+      ASSERT_EQ(time.wDayOfWeek, weekday) << date.ymd;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 100000);
+}
+
 TEST(KvoCalendarTest, DayOfYear) {
   EXPECT_EQ(366, DayOfYear(Date(20241231)));
   EXPECT_EQ(365, DayOfYear(Date(20231231)));
@@ -332,6 +363,32 @@ TEST(KvoCalendarTest, Format) {
   EXPECT_EQ("", Format(badTime, kDefaultTimeMask));
   value.date = Date(19000101);
   EXPECT_EQ("1900.01.01.", Format(value, kDefaultDateMask));
+}
+
+// The broken-down time carries the weekday and the day of the year, so the
+// masks that need them (and the week numbers built on them) come out right.
+TEST(KvoCalendarTest, FormatWeekdayAndDayOfYear) {
+  const struct {
+    long ymd, hms;
+    const char* want;
+  } cases[] = {
+      {20241231, 0, "Tue|Tuesday|2|366|52|53"},
+      {20000229, 0, "Tue|Tuesday|2|060|09|09"},
+      {24001231, 0, "Sun|Sunday|0|366|53|52"},
+      {99991231, 235959, "Fri|Friday|5|365|52|52"},
+      {19000101, 0, "Mon|Monday|1|001|00|01"},
+      {20240506, 130000, "Mon|Monday|1|127|18|19"},
+  };
+  for (const auto& c : cases) {
+    PackedDateTime value;
+    value.date = Date(c.ymd);
+    value.hms = c.hms;
+    EXPECT_EQ(c.want, Format(value, "%a|%A|%w|%j|%U|%W")) << c.ymd;
+    std::tm tm;
+    ASSERT_TRUE(ToTm(value, tm));
+    EXPECT_EQ(Weekday(value.date), tm.tm_wday) << c.ymd;
+    EXPECT_EQ(DayOfYear(value.date) - 1, tm.tm_yday) << c.ymd;
+  }
 }
 
 TEST(KvoCalendarTest, BrokenDownTime) {

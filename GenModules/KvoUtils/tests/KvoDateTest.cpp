@@ -5,6 +5,7 @@
 #include <climits>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "KvoDateTime.h"
 #include "KvoExceptBaseArg.h"
@@ -40,6 +41,33 @@ class FieldDate : public KvoDate {
     return true;
   }
 };
+
+// A date whose store refuses every write; reads see the value in memory.
+class RefusingDate : public KvoDate {
+ public:
+  explicit RefusingDate(long yyyymmdd) : KvoDate(yyyymmdd) {}
+
+ protected:
+  bool WriteStore() override { return false; }
+};
+
+struct Step {
+  const char* name;
+  std::function<bool(KvoDate&)> apply;
+};
+
+// One step of each kind, a count of 0 included.
+std::vector<Step> Steps() {
+  return {
+      {"AddDays 1", [](KvoDate& d) { return d.AddDays(1); }},
+      {"AddDays 0", [](KvoDate& d) { return d.AddDays(0); }},
+      {"SubDays 1", [](KvoDate& d) { return d.SubDays(1); }},
+      {"AddMonths 1", [](KvoDate& d) { return d.AddMonths(1); }},
+      {"SubMonths 1", [](KvoDate& d) { return d.SubMonths(1); }},
+      {"AddYears 1", [](KvoDate& d) { return d.AddYears(1); }},
+      {"SubYears 1", [](KvoDate& d) { return d.SubYears(1); }},
+  };
+}
 
 TEST(KvoDateTest, Construction) {
   EXPECT_TRUE(KvoDate().IsNull());
@@ -372,6 +400,95 @@ TEST(KvoDateTest, StoreHooks) {
   const Thrown thrown = Throws([&] { date.GetDayOfYear(); });
   EXPECT_EQ(651, thrown.code);
   EXPECT_EQ("20240506", thrown.arg);
+}
+
+// The null date has no day to step from: every step answers false and the
+// date stays null.
+TEST(KvoDateTest, NullDateTakesNoSteps) {
+  for (const Step& step : Steps()) {
+    KvoDate date;
+    EXPECT_FALSE(step.apply(date)) << step.name;
+    EXPECT_EQ(0, date.GetValue()) << step.name;
+  }
+  KvoDate date;
+  ++date;
+  date--;
+  date += KvoDate(10203L);
+  date -= KvoDate(10203L);
+  EXPECT_EQ(0, date.GetValue());
+  EXPECT_EQ(0, (KvoDate() + KvoDate(10101L)).GetValue());
+}
+
+// A store that holds no date (a month or a day out of range) is not turned
+// into one: the step answers false and writes nothing back.
+TEST(KvoDateTest, StoredValueThatIsNoDateTakesNoSteps) {
+  for (long stored : {20241301L, 20240015L, 20241515L, 20240230L, 20240100L,
+                      100L, 100000101L}) {
+    for (const Step& step : Steps()) {
+      SCOPED_TRACE(std::to_string(stored) + " " + step.name);
+      FieldDate date;
+      date.field = stored;
+      EXPECT_FALSE(step.apply(date));
+      EXPECT_EQ(stored, date.field);
+      EXPECT_EQ(0, date.writes);
+    }
+    FieldDate date;
+    date.field = stored;
+    ++date;
+    date += KvoDate(10101L);
+    date -= KvoDate(10101L);
+    EXPECT_EQ(stored, date.field);
+    EXPECT_EQ(0, date.writes);
+  }
+}
+
+// A change whose store write is refused answers false and gives the old
+// value back, `leap` included.
+TEST(KvoDateTest, RefusedWriteKeepsTheValue) {
+  std::vector<Step> changes = Steps();
+  changes.insert(
+      changes.end(),
+      {{"SetValue", [](KvoDate& d) { return d.SetValue(20230101); }},
+       {"SetDate", [](KvoDate& d) { return d.SetDate(2023, 1, 1); }},
+       {"Parse", [](KvoDate& d) { return d.Parse("2023.01.01.", "%Y.%m.%d.", false); }},
+       {"SetTimeT", [](KvoDate& d) { return d.SetTimeT(1672531200, false); }},
+       {"SetDayOfYear", [](KvoDate& d) { return d.SetDayOfYear(2023, 1); }},
+       {"SetToday", [](KvoDate& d) { return d.SetToday(); }}});
+  for (const Step& change : changes) {
+    RefusingDate date(20240506L);
+    EXPECT_FALSE(change.apply(date)) << change.name;
+    EXPECT_EQ(20240506, date.GetValue()) << change.name;
+    EXPECT_TRUE(date.IsLeapYear()) << change.name;
+  }
+  // The changes that answer nothing keep the value as well.
+  const std::function<void(KvoDate&)> silent[] = {
+      [](KvoDate& d) { d.Clear(); },
+      [](KvoDate& d) { ++d; },
+      [](KvoDate& d) { d--; },
+      [](KvoDate& d) { d = 20230101L; },
+      [](KvoDate& d) { d = KvoDate(20230101L); },
+      [](KvoDate& d) { d += KvoDate(10101L); },
+      [](KvoDate& d) { d -= KvoDate(10101L); },
+  };
+  for (const auto& change : silent) {
+    RefusingDate date(20240506L);
+    change(date);
+    EXPECT_EQ(20240506, date.GetValue());
+    EXPECT_TRUE(date.IsLeapYear());
+  }
+}
+
+// Format and the broken-down time know the weekday and the day of the year.
+TEST(KvoDateTest, WeekdayAndDayOfYear) {
+  EXPECT_EQ("Tue|Tuesday|2|366|52|53",
+            KvoDate(2024, 12, 31).Format("%a|%A|%w|%j|%U|%W"));
+  std::tm tm;
+  ASSERT_TRUE(KvoDate(2024, 12, 31).GetTm(tm));
+  EXPECT_EQ(2, tm.tm_wday);
+  EXPECT_EQ(365, tm.tm_yday);
+  ASSERT_TRUE(KvoDate(2000, 2, 29).GetTm(tm));
+  EXPECT_EQ(2, tm.tm_wday);
+  EXPECT_EQ(59, tm.tm_yday);
 }
 
 TEST(KvoDateTest, SpansAddPartsWithoutCuttingTheDay) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "KvoClock.h"
 #include "KvoDate.h"
@@ -46,6 +47,37 @@ class FieldDateTime : public KvoDateTime {
     return true;
   }
 };
+
+// A date-time whose store refuses every write.
+class RefusingDateTime : public KvoDateTime {
+ public:
+  explicit RefusingDateTime(const KvoDateTime& value) : KvoDateTime(value) {}
+
+ protected:
+  bool WriteStore() override { return false; }
+};
+
+struct Step {
+  const char* name;
+  std::function<bool(KvoDateTime&)> apply;
+};
+
+std::vector<Step> Steps() {
+  return {
+      {"AddYears", [](KvoDateTime& t) { return t.AddYears(1); }},
+      {"AddMonths", [](KvoDateTime& t) { return t.AddMonths(1); }},
+      {"AddDays", [](KvoDateTime& t) { return t.AddDays(1); }},
+      {"AddHours", [](KvoDateTime& t) { return t.AddHours(25); }},
+      {"AddMinutes", [](KvoDateTime& t) { return t.AddMinutes(1); }},
+      {"AddSeconds", [](KvoDateTime& t) { return t.AddSeconds(1); }},
+      {"SubYears", [](KvoDateTime& t) { return t.SubYears(1); }},
+      {"SubMonths", [](KvoDateTime& t) { return t.SubMonths(1); }},
+      {"SubDays", [](KvoDateTime& t) { return t.SubDays(1); }},
+      {"SubHours", [](KvoDateTime& t) { return t.SubHours(1); }},
+      {"SubMinutes", [](KvoDateTime& t) { return t.SubMinutes(1); }},
+      {"SubSeconds", [](KvoDateTime& t) { return t.SubSeconds(1); }},
+  };
+}
 
 // Every test sees the same zone, whatever the host's.
 class KvoDateTimeTest : public ::testing::Test {
@@ -126,10 +158,10 @@ TEST_F(KvoDateTimeTest, ConstructionErrors) {
        "2024.05.06. 24:00:00"},
       {[] { KvoDateTime(2024, 2, 30, 1, 2, 3, true); }, 651,
        "2024.02.30. 01:02:03"},
-      // No daylight period can be computed before 1601.
-      {[] { KvoDateTime(1500, 1, 1, true); }, 652, "1500.01.01. 00:00:00"},
-      {[] { KvoDateTime(1500, 1, 1, 8, 0, 0, true); }, 652,
-       "1500.01.01. 08:00:00"},
+      // Local midnight of the first day is still in the year 0 in UTC.
+      {[] { KvoDateTime(1, 1, 1, true); }, 652, "0001.01.01. 00:00:00"},
+      {[] { KvoDateTime(1, 1, 1, 0, 30, 0, true); }, 652,
+       "0001.01.01. 00:30:00"},
       {[] { KvoDateTime(-1.0, false); }, 18, "-1"},
       {[] { KvoDateTime(20240230000000.0, false); }, 18, "20240230000000"},
       {[] { KvoDateTime(static_cast<std::time_t>(-1), false); }, 18, "-1"},
@@ -341,9 +373,23 @@ TEST_F(KvoDateTimeTest, Differences) {
       // 2 July there, both on 1 July in UTC.
       {20240701210000LL, 20240701223000LL, 0, 0, 1, 1, 90, 5400},
       {20240701223000LL, 20240701210000LL, 0, 0, -1, -1, -90, -5400},
+      // Hours, minutes and seconds are elapsed time across a daylight
+      // change; the days count the local dates. 02:50 daylight to 02:10
+      // standard time on 27 October, and back.
+      {20241027005000LL, 20241027011000LL, 0, 0, 0, 1, 20, 1200},
+      {20241027011000LL, 20241027005000LL, 0, 0, 0, -1, -20, -1200},
+      // 02:30 daylight to 02:30 standard time.
+      {20241027003000LL, 20241027013000LL, 0, 0, 0, 1, 60, 3600},
+      // 01:30 standard to 03:30 daylight time on 31 March.
+      {20240331003000LL, 20240331013000LL, 0, 0, 0, 1, 60, 3600},
+      // 23:30 on 30 March to 03:30 on 31 March, local: one date later.
+      {20240330223000LL, 20240331013000LL, 0, 0, 1, 3, 180, 10800},
+      {20240330223000LL, 20240330230000LL, 0, 0, 1, 1, 30, 1800},
+      // Half a year, from standard into daylight time.
+      {20240101000000LL, 20240701000000LL, 0, 6, 182, 4368, 262080, 15724800},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.a);
+    SCOPED_TRACE(std::to_string(c.a) + " " + std::to_string(c.b));
     const KvoDateTime a(static_cast<double>(c.a), false);
     const KvoDateTime b(static_cast<double>(c.b), false);
     EXPECT_EQ(c.years, KvoDateTime::YearDiff(a, b));
@@ -360,6 +406,150 @@ TEST_F(KvoDateTimeTest, Differences) {
       Throws([&] { KvoDateTime::DayDiff(At(2024, 1, 1, 0, 0, 0), broken); });
   EXPECT_EQ(651, thrown.code);
   EXPECT_EQ("0", thrown.arg);
+}
+
+// Around every switch of zones with whole-hour, quarter-hour and midnight
+// rules, a later instant is never before.
+TEST_F(KvoDateTimeTest, DifferencesAcrossDaylightChanges) {
+  // The seconds are the seconds elapsed, the minutes the minute marks
+  // passed.
+  const struct {
+    const char* name;
+    TIME_ZONE_INFORMATION zone;
+    long long from;
+  } windows[] = {
+      {"central", ScopedZone::CentralEurope(), 20240330220000LL},
+      {"central", ScopedZone::CentralEurope(), 20241026220000LL},
+      {"quarter", ScopedZone::QuarterHour(), 20240928110000LL},
+      {"quarter", ScopedZone::QuarterHour(), 20240406110000LL},
+      {"midnight", ScopedZone::MidnightSwitch(), 20240908010000LL},
+      {"midnight", ScopedZone::MidnightSwitch(), 20240407000000LL},
+  };
+  for (const auto& w : windows) {
+    SCOPED_TRACE(std::string(w.name) + " " + std::to_string(w.from));
+    ScopedZone zone(w.zone);
+    KvoDateTime a(static_cast<double>(w.from), false);
+    for (int i = 0; i < 36; ++i, a.AddMinutes(10)) {
+      KvoDateTime b = a;
+      for (int k = 0; k <= 240; k += 7, b.AddMinutes(7)) {
+        ASSERT_EQ(60 * k, KvoDateTime::SecondDiff(a, b)) << Utc(a) << " " << k;
+        ASSERT_EQ(k, KvoDateTime::MinuteDiff(a, b)) << Utc(a) << " " << k;
+        ASSERT_EQ(-k, KvoDateTime::MinuteDiff(b, a)) << Utc(a) << " " << k;
+      }
+    }
+  }
+  // In a zone a quarter of an hour off the hour, the hours count the
+  // zone's own hour marks: 02:15 to 03:55 (daylight) is 02:15 to 02:55 in
+  // standard time, within one hour.
+  ScopedZone quarter(ScopedZone::QuarterHour());
+  const KvoDateTime a = At(2024, 9, 28, 13, 30, 0);
+  const KvoDateTime b = At(2024, 9, 28, 14, 10, 0);
+  EXPECT_EQ(3, b.GetHour(true));
+  EXPECT_EQ(0, KvoDateTime::HourDiff(a, b));
+  EXPECT_EQ(40, KvoDateTime::MinuteDiff(a, b));
+  EXPECT_EQ(1, KvoDateTime::HourDiff(a, At(2024, 9, 28, 14, 15, 0)));
+}
+
+// The null value, and a time on the null date, have no day to step from.
+TEST_F(KvoDateTimeTest, NullValueTakesNoSteps) {
+  for (const Step& step : Steps()) {
+    KvoDateTime value;
+    EXPECT_FALSE(step.apply(value)) << step.name;
+    EXPECT_TRUE(value.IsNull()) << step.name;
+    ASSERT_TRUE(value.SetTime(1, 0, 0, false));
+    EXPECT_FALSE(step.apply(value)) << step.name;
+    EXPECT_EQ(10000.0, value.GetDouble(false)) << step.name;
+  }
+  FieldDateTime span;
+  span.ymd = 10203;
+  span.hms = 10000;
+  KvoDateTime null;
+  null += span;
+  null -= span;
+  EXPECT_TRUE(null.IsNull());
+  ASSERT_TRUE(null.SetTime(1, 0, 0, false));
+  null += span;
+  null -= span;
+  EXPECT_EQ(10000.0, null.GetDouble(false));
+}
+
+// A store that holds no date-time is not turned into one.
+TEST_F(KvoDateTimeTest, StoredValueThatIsNoDateTimeIsRefused) {
+  std::vector<Step> changes = Steps();
+  changes.insert(
+      changes.end(),
+      {{"SetDate", [](KvoDateTime& t) { return t.SetDate(2024, 1, 1, false); }},
+       {"SetTime", [](KvoDateTime& t) { return t.SetTime(1, 2, 3, false); }},
+       {"SetValue", [](KvoDateTime& t) { return t.SetValue(20240101, false, true); }},
+       {"SetDayOfYear", [](KvoDateTime& t) { return t.SetDayOfYear(2024, 1); }}});
+  const struct {
+    long ymd, hms;
+  } stored[] = {{20241301, 120000}, {20240015, 120000}, {20241515, 120000},
+                {20240506, 250000}, {20240506, 126000}, {20240506, 120060}};
+  for (const auto& s : stored) {
+    for (const Step& change : changes) {
+      SCOPED_TRACE(std::to_string(s.ymd) + " " + std::to_string(s.hms) + " " +
+                   change.name);
+      FieldDateTime value;
+      value.ymd = s.ymd;
+      value.hms = s.hms;
+      EXPECT_FALSE(change.apply(value));
+      EXPECT_EQ(s.ymd, value.ymd);
+      EXPECT_EQ(s.hms, value.hms);
+    }
+  }
+}
+
+// A change whose store write is refused answers false and gives the old
+// value back.
+TEST_F(KvoDateTimeTest, RefusedWriteKeepsTheValue) {
+  std::vector<Step> changes = Steps();
+  changes.insert(
+      changes.end(),
+      {{"SetTime", [](KvoDateTime& t) { return t.SetTime(1, 2, 3, false); }},
+       {"SetDate", [](KvoDateTime& t) { return t.SetDate(2023, 1, 1, true); }},
+       {"SetDateTime",
+        [](KvoDateTime& t) { return t.SetDateTime(2023, 1, 1, 1, 2, 3, true); }},
+       {"SetValue", [](KvoDateTime& t) { return t.SetValue(20230101, false, false); }},
+       {"SetDouble", [](KvoDateTime& t) { return t.SetDouble(20230101010203.0, false, false); }},
+       {"SetDouble 0", [](KvoDateTime& t) { return t.SetDouble(0.0, false, false); }},
+       {"SetTimeT", [](KvoDateTime& t) { return t.SetTimeT(1672531200, true, false); }},
+       {"SetNow", [](KvoDateTime& t) { return t.SetNow(); }},
+       {"Parse", [](KvoDateTime& t) { return t.Parse("13", "%H", true, false); }},
+       {"SetDayOfYear", [](KvoDateTime& t) { return t.SetDayOfYear(2023, 1); }}});
+  const KvoDateTime from = At(2024, 5, 6, 7, 8, 9);
+  for (const Step& change : changes) {
+    RefusingDateTime value(from);
+    EXPECT_FALSE(change.apply(value)) << change.name;
+    EXPECT_EQ(20240506070809LL, Utc(value)) << change.name;
+    EXPECT_TRUE(value.IsLeapYear(false)) << change.name;
+  }
+  FieldDateTime span;
+  span.ymd = 10101;
+  const std::function<void(KvoDateTime&)> silent[] = {
+      [](KvoDateTime& t) { t.Clear(); },
+      [](KvoDateTime& t) { t = At(2023, 1, 1, 0, 0, 0); },
+      [](KvoDateTime& t) { t = KvoDate(20230101L); },
+      [](KvoDateTime& t) { t = 20230101000000.0; },
+      [&](KvoDateTime& t) { t += span; },
+      [&](KvoDateTime& t) { t -= span; },
+  };
+  for (const auto& change : silent) {
+    RefusingDateTime value(from);
+    change(value);
+    EXPECT_EQ(20240506070809LL, Utc(value));
+  }
+}
+
+// Every year converts to and from local time, those before 1601 too.
+TEST_F(KvoDateTimeTest, LocalTimeBefore1601) {
+  const KvoDateTime midnight{KvoDate(1500, 6, 1)};
+  EXPECT_EQ(15000531220000LL, Utc(midnight));
+  EXPECT_EQ(15000601, KvoDate(midnight).GetValue());
+  EXPECT_EQ(15000601, KvoDate(At(1500, 6, 1, 12, 0, 0)).GetValue());
+  EXPECT_EQ(10601100000LL, Utc(KvoDateTime(1, 6, 1, 12, 0, 0, true)));
+  EXPECT_EQ(16000101110000LL, Utc(KvoDateTime(1600, 1, 1, 12, 0, 0, true)));
+  EXPECT_EQ(14, At(1600, 7, 1, 12, 0, 0).GetHour(true));
 }
 
 TEST_F(KvoDateTimeTest, NullValue) {
@@ -435,6 +625,9 @@ TEST_F(KvoDateTimeTest, FormatAndParse) {
   EXPECT_EQ("09:08:09", value.FormatTime(true));
   EXPECT_EQ("2024.05.06. 07:08:09", value.FormatDateTime(false));
   EXPECT_EQ("06/05/2024 09h", value.Format("%d/%m/%Y %Hh", true));
+  EXPECT_EQ("Monday 127 01PM", At(2024, 5, 6, 13, 0, 0).Format("%A %j %I%p", false));
+  // The weekday of the local date: 23:30 UTC on Sunday is Monday 01:30.
+  EXPECT_EQ("Monday 01", At(2024, 5, 5, 23, 30, 0).Format("%A %H", true));
   EXPECT_STREQ("%Y.%m.%d.", KvoDateTime::GetDefaultDateMask());
   EXPECT_STREQ("%H:%M:%S", KvoDateTime::GetDefaultTimeMask());
   EXPECT_STREQ("%Y.%m.%d. %H:%M:%S", KvoDateTime::GetDefaultDateTimeMask());
@@ -482,6 +675,8 @@ TEST_F(KvoDateTimeTest, TimeT) {
   std::tm tm;
   EXPECT_TRUE(At(2024, 5, 6, 7, 8, 9).GetTm(tm));
   EXPECT_EQ(7, tm.tm_hour);
+  EXPECT_EQ(1, tm.tm_wday);
+  EXPECT_EQ(126, tm.tm_yday);
   EXPECT_FALSE(KvoDateTime().GetTm(tm));
 }
 

@@ -75,6 +75,55 @@ TEST(KvoUtilsFileTest, ReadOnlyTargetsAndMissingFolders) {
   EXPECT_EQ("x", dir.Read("a\\b\\c.txt"));
 }
 
+// A byte-range lock of another handle anywhere in the file refuses the save
+// before the file is touched.
+TEST(KvoUtilsFileTest, SaveRefusedByALockKeepsTheOldContent) {
+  TempDir dir;
+  dir.Write("locked.txt", "0123456789");
+  const std::string path = dir / "locked.txt";
+  // A reader that lets others write, as a save needs.
+  const HANDLE other = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, other);
+  const struct {
+    DWORD offset;
+    DWORD length;
+  } locks[] = {{0, 5}, {5, 5}, {20, 10}};
+  for (const auto& lock : locks) {
+    SCOPED_TRACE(lock.offset);
+    ASSERT_TRUE(LockFile(other, lock.offset, 0, lock.length, 0));
+    EXPECT_FALSE(KvoUtils::SaveFile(std::string("new"), path, false, false, false));
+    EXPECT_EQ("0123456789", dir.Read("locked.txt"));
+    try {
+      KvoUtils::SaveFile(std::string("new"), path, true, false, false);
+      ADD_FAILURE() << "saved over a lock";
+    } catch (const KvoExceptSys& e) {
+      EXPECT_EQ(ERROR_LOCK_VIOLATION, e.GetCode());
+      ASSERT_EQ(1u, e.GetArgs().size());
+      EXPECT_EQ(path, e.GetArgs()[0]);
+    }
+    EXPECT_EQ("0123456789", dir.Read("locked.txt"));
+    UnlockFile(other, lock.offset, 0, lock.length, 0);
+  }
+  // Without a lock, the save goes through beside the open handle.
+  EXPECT_TRUE(KvoUtils::SaveFile(std::string("new"), path, true, false, false));
+  EXPECT_EQ("new", dir.Read("locked.txt"));
+  CloseHandle(other);
+}
+
+// Saving right under a drive root: the folder step finds the root there.
+TEST(KvoUtilsFileTest, SaveUnderADriveRoot) {
+  char temp[MAX_PATH];
+  ASSERT_NE(0u, GetTempPathA(sizeof(temp), temp));
+  const std::string path = std::string(temp).substr(0, 3) + "kvosave" +
+                           std::to_string(GetCurrentProcessId()) + ".txt";
+  EXPECT_TRUE(KvoUtils::SaveFile(std::string("x"), path, true, false, true));
+  std::string text;
+  EXPECT_TRUE(KvoUtils::LoadFile(path, text, true));
+  EXPECT_EQ("x", text);
+  DeleteFileA(path.c_str());
+}
+
 TEST(KvoUtilsFileTest, LoadReadsWhileOthersRead) {
   TempDir dir;
   dir.Write("shared.txt", "shared");

@@ -38,6 +38,15 @@ SYSTEMTIME ZoneRule(WORD month, WORD weekday, WORD week, WORD hour) {
   return rule;
 }
 
+SYSTEMTIME ZoneRule(WORD month, WORD weekday, WORD week, WORD hour,
+                    WORD minute, WORD second, WORD milliseconds) {
+  SYSTEMTIME rule = ZoneRule(month, weekday, week, hour);
+  rule.wMinute = minute;
+  rule.wSecond = second;
+  rule.wMilliseconds = milliseconds;
+  return rule;
+}
+
 ScopedZone::ScopedZone(const TIME_ZONE_INFORMATION& zone)
     : previousReader_(SetTimeZoneReader(&ReadTestZone)),
       previousInfo_(GetTimeZoneInfo()),
@@ -77,6 +86,24 @@ TIME_ZONE_INFORMATION ScopedZone::Western() {
   zone.DaylightBias = -60;
   zone.DaylightDate = ZoneRule(3, 0, 2, 2);
   zone.StandardDate = ZoneRule(11, 0, 1, 2);
+  return zone;
+}
+
+TIME_ZONE_INFORMATION ScopedZone::QuarterHour() {
+  TIME_ZONE_INFORMATION zone = {};
+  zone.Bias = -765;
+  zone.DaylightBias = -60;
+  zone.DaylightDate = ZoneRule(9, 0, 5, 2, 45, 0, 0);
+  zone.StandardDate = ZoneRule(4, 0, 1, 3, 45, 0, 0);
+  return zone;
+}
+
+TIME_ZONE_INFORMATION ScopedZone::MidnightSwitch() {
+  TIME_ZONE_INFORMATION zone = {};
+  zone.Bias = 240;
+  zone.DaylightBias = -60;
+  zone.DaylightDate = ZoneRule(9, 6, 1, 23, 59, 59, 999);
+  zone.StandardDate = ZoneRule(4, 6, 1, 23, 59, 59, 999);
   return zone;
 }
 

@@ -23,6 +23,9 @@ class ScopedRuntimeZone {
 
 // A day-in-month rule: month, weekday (0 = Sunday), week 1-5, hour.
 SYSTEMTIME ZoneRule(WORD month, WORD weekday, WORD week, WORD hour);
+// The same with the time's minutes, seconds and milliseconds.
+SYSTEMTIME ZoneRule(WORD month, WORD weekday, WORD week, WORD hour,
+                    WORD minute, WORD second, WORD milliseconds);
 
 // Makes the date-time module see a Windows zone of its own for the scope:
 // the zone reader answers `zone`, and the module's zone record is filled
@@ -42,6 +45,13 @@ class ScopedZone {
   // Bias 300, DaylightBias -60, daylight from the second Sunday of March
   // to the first Sunday of November, both at 02:00.
   static TIME_ZONE_INFORMATION Western();
+  // Bias -765 (UTC+12:45), DaylightBias -60, daylight from the last Sunday
+  // of September at 02:45 to the first Sunday of April at 03:45.
+  static TIME_ZONE_INFORMATION QuarterHour();
+  // Bias 240, DaylightBias -60, daylight from the first Saturday of
+  // September to the first Saturday of April, both at 23:59:59.999 (how
+  // Windows writes a switch at midnight).
+  static TIME_ZONE_INFORMATION MidnightSwitch();
   // The given bias and no daylight rules (months 0).
   static TIME_ZONE_INFORMATION Fixed(LONG bias);
 

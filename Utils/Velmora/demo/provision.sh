@@ -13,15 +13,14 @@ source "$demo/../../../tools/env.sh"
 root="$1"
 rm -rf "$root"
 mkdir -p "$root/demo" "$root/blobs"
-winroot="$(WINEPREFIX="$VELMORA_WINEPREFIX" winepath -w "$root" 2>/dev/null)"
+winroot="$(velmora_winepath "$root")"
 provision() {
-  $VELMORA_WINE "$VELMORA_BUILD/bin/zidedodo-provision.exe" --root "$winroot" "$@" </dev/null
+  velmora_wine "$VELMORA_BUILD/bin/zidedodo-provision.exe" --root "$winroot" "$@" </dev/null
 }
-winpath() { WINEPREFIX="$VELMORA_WINEPREFIX" winepath -w "$1" 2>/dev/null; }
 
 provision service demo TORVEX
 for ts in SYSDB APPRIGHT AUTODATA VORNIX CAR JARMUERT; do
-  provision tablespace demo TORVEX "$ts" "$(winpath "$demo/$ts.sql")"
+  provision tablespace demo TORVEX "$ts" "$(velmora_winepath "$demo/$ts.sql")"
 done
 provision user demo TORVEX szerviz jelszo 1
 provision counter demo TORVEX VORNIX_Vornix_NextID 100
@@ -32,7 +31,7 @@ provision counter demo TORVEX VORNIX_Vornix_NextID 100
 while read -r mode id text; do
   file="$root/blobs/$mode-$id.bin"
   printf '%s\0' "$text" >"$file"
-  provision datablob demo TORVEX 0 "$mode" "$id" "$(winpath "$file")"
+  provision datablob demo TORVEX 0 "$mode" "$id" "$(velmora_winepath "$file")"
 done <"$demo/blobs.txt"
 
-$VELMORA_WINE regedit /S "$(winpath "$demo/demo.reg")" </dev/null
+velmora_wine regedit /S "$(velmora_winepath "$demo/demo.reg")" </dev/null

@@ -149,6 +149,46 @@ TEST_F(AutodataScanTest, RecordsOfMakersTypesAndModels) {
   EXPECT_EQ("", orphanModel.company);
 }
 
+// A type whose maker is in no maker table has no maker, which is not the
+// maker whose code is -1: its models stay without maker, category, use mode
+// and data items, while a type of maker -1 hands that maker on.
+TEST_F(AutodataScanTest, NoMakerIsNotTheMakerWithCodeMinusOne) {
+  store.AddDataBlob(0, 0, 1, std::string("1896 cm3", 9));
+  store.AddDataBlob(0, 0, 2, std::string("1398 cm3", 9));
+  Open("INSERT INTO MODELTYPE VALUES (1, 'Szem\xC3\xA9lyg\xC3\xA9pkocsi');\n"
+       "INSERT INTO Company VALUES (-1, 'M\xC3\xADnusz egy', 1, 1);\n"
+       "INSERT INTO Type VALUES (20, 99, 'orphan type'), (21, -1, 'type of -1');\n"
+       "INSERT INTO Model VALUES (901, 20, 'orphan model', 'E1', '', '2001', ''),"
+       " (902, 21, 'model of -1', 'E2', '', '2002', '');\n"
+       // Capacity of a petrol model without AUDATACODE: name code 8.
+       "INSERT INTO S_Datas VALUES (901, 8, 0, 1, 9), (902, 8, 0, 2, 9);\n");
+  LoadLookupMaps(tablespaces);
+  StdoutCapture out;
+  ScanAll();
+  ScanAutodataTable("Model", g_modelMap);
+  out.Take();
+
+  // type, typeId, company, companyId, category, use mode, capacity
+  auto values = [](const VornixRec& rec) {
+    return rec.type + "|" + std::to_string(rec.typeId) + "|" + rec.company + "|" +
+           std::to_string(rec.companyId) + "|" + rec.category + "|" + rec.useMode + "|" +
+           rec.capacity;
+  };
+  const struct {
+    const VornixRecMap* map;
+    int code;
+    std::string values;
+  } cases[] = {
+      {&g_typeMap, 20, "orphan type|-1||-1|||"},
+      {&g_typeMap, 21, Cp1250("type of -1|-1|Mínusz egy|-1|PETROL|Személygépkocsi|")},
+      {&g_modelMap, 901, "orphan type|20||-1|||"},
+      {&g_modelMap, 902, Cp1250("type of -1|21|Mínusz egy|-1|PETROL|Személygépkocsi|1398 cm3")},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.values, values(c.map->Get(c.code))) << c.code;
+  }
+}
+
 TEST_F(AutodataScanTest, ConsoleLinesOfTheScans) {
   Open("INSERT INTO Company VALUES (10, 'VW', 2, 1), (11, 'Opel', 1, 1), (12, 'Seat', 2, 1);\n"
        "INSERT INTO Type VALUES (100, 10, 'Golf');\n");

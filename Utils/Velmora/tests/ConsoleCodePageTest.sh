@@ -10,7 +10,13 @@ if ! command -v script >/dev/null; then
   exit 1
 fi
 # Wine draws the console on the terminal with escape sequences; keep the text.
-out=$(cd "$bin" && script -qec "'$wine_run' --prefix '$prefix' ConsoleProbe.exe" /dev/null \
+# script hands the command as one text to a POSIX shell: each word is put in
+# single quotes for it (a quote inside as '\'').
+command=""
+for word in "$wine_run" --prefix "$prefix" ConsoleProbe.exe; do
+  command+="'${word//\'/\'\\\'\'}' "
+done
+out=$(cd "$bin" && script -qec "$command" /dev/null \
         </dev/null | perl -pe 's/\e\[\?25[lh]//g; s/\e\[K//g; s/\e\[(\d*)C/" " x ($1||1)/ge; s/\r//g')
 status=0
 for code in 0 -1 -2; do

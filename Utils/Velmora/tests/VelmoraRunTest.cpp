@@ -17,7 +17,9 @@
 
 #include "Cp1250.h"
 #include "DbDesc.h"
+#include "MoveDir.h"
 #include "PassFixture.h"
+#include "RdmTable.h"
 #include "StandInStore.h"
 #include "VelmoraChild.h"
 
@@ -497,6 +499,68 @@ std::string DemoScript(const std::string& name,
     if (at != std::string::npos) sql.replace(at, change.first.size(), change.second);
   }
   return sql;
+}
+
+// Jarmu_Konfig's key holds a DOUBLE whose value has more digits than its
+// text: each row is found again by the key as stored, so every row is
+// rewritten and the DOUBLE keeps its bits.
+TEST_F(VelmoraRunResultTest, ACompoundKeyWithADoubleMember) {
+  const std::map<std::string, std::string> scripts = {
+      {"JARMUERT",
+       DemoScript("JARMUERT",
+                  {{"Jarmu_Konfig(TCode INTEGER, Konfig INTEGER,",
+                    "Jarmu_Konfig(TCode INTEGER, Arany DOUBLE,"},
+                   {"Jarmu_Konfig(TCode, Konfig)", "Jarmu_Konfig(TCode, Arany)"},
+                   {"(100, 1, 'Alap'), (100, 2, 'Comfortline'), (101, 1, 'Club')",
+                    "(100, 0.1 + 0.2, 'Alap'), (101, 0.5, 'Club')"}})}};
+  Provision({}, "", scripts);
+  const ChildResult r = RunVelmora(kArgs);
+  EXPECT_EQ(0u, r.exitCode);
+  EXPECT_EQ(Written(TitleLine() + kScans + kCarPass + Rewrite("Gyarto", Percent(25), 4, 3) +
+                    Rewrite("Jarmu_Tartozek", Percent(50), 2, 2) +
+                    Rewrite("Jarmu_Konfig", Percent(50), 2, 2) +
+                    Rewrite("Tipus", Percent(50), 2, 2) + Rewrite("Model", Percent(50), 2, 2)),
+            r.out);
+  VehicleCodes expected = kRewrittenCodes;
+  expected.konfig = {"7", "9"};
+  EXPECT_EQ(expected, Vehicles());
+
+  StandInSession session;
+  DbDesc jarmuErt = session.Open("JARMUERT", 6);
+  RdmTable konfig(&jarmuErt, "Jarmu_Konfig");
+  std::vector<double> stored;
+  ASSERT_TRUE(konfig.FindList("", MoveNone));
+  while (konfig.ListNext()) {
+    char* image = nullptr;
+    ASSERT_TRUE(jarmuErt.CopyRecord(&image, "Jarmu_Konfig"));
+    double value = 0;
+    jarmuErt.CopyFieldOut(image, &value, "Jarmu_Konfig", "Arany");
+    delete[] image;
+    stored.push_back(value);
+  }
+  EXPECT_EQ((std::vector<double>{0.1 + 0.2, 0.5}), stored);
+}
+
+// The first vehicle's model gets the id 40000, which its body field holds
+// and its SMALLINT engine field does not: the write is refused, the run
+// reports it and rolls the pass back.
+TEST_F(VelmoraRunResultTest, AnIdThatItsCodeFieldCannotHold) {
+  const std::map<std::string, std::string> scripts = {
+      {"CAR", DemoScript("CAR", {{"GJ_Motor INTEGER", "GJ_Motor SMALLINT"}})}};
+  Provision({}, "", scripts);
+  store->SetCounter("VORNIX_Vornix_NextID", 40000);
+  const Tables before = AllTables();
+  const ChildResult r = RunVelmora(kArgs);
+  EXPECT_EQ(Written(TitleLine() + kScans + u8"Gepjarmu tábla átvizsgálása/átírása\n" +
+                    u8"Kivétel:Hibás mezőméret!\r\n (GEPJARMU, GJ_MOTOR)\n"),
+            r.out);
+  EXPECT_EQ(0xFFFFFFFEu, r.exitCode);
+  EXPECT_EQ(before, AllTables());
+  // Ids that fit go through.
+  store->SetCounter("VORNIX_Vornix_NextID", 32767);
+  const ChildResult fits = RunVelmora(kArgs);
+  EXPECT_EQ(0u, fits.exitCode) << fits.out;
+  EXPECT_EQ((Column{"32767/32767", "32768/0", "32769/9999", "0/0"}), Vehicles().gepjarmu);
 }
 
 // Jarmu_Tartozek without its JT_Id key: its rows are found by nothing.

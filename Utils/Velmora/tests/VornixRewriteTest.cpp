@@ -56,7 +56,7 @@ class VornixRewriteTest : public testing::Test {
   // tablespaces; g_vornixDesc is the Vornix copy.
   void Open(const std::string& vornixRows, const std::string& carRows,
             const std::string& jarmuErtRows = "") {
-    store.AddTablespace("VORNIX", kVornixSchema + vornixRows);
+    store.AddTablespace("VORNIX", vornixSchema + vornixRows);
     store.AddTablespace("CAR", kCarSchema + carRows);
     store.AddTablespace("JARMUERT", kJarmuErtSchema + jarmuErtRows);
     session.reset(new StandInSession());
@@ -69,6 +69,7 @@ class VornixRewriteTest : public testing::Test {
     return ReadRows(car, "Gepjarmu", {"GJ_Id", "GJ_Felepit", "GJ_Motor"});
   }
 
+  std::string vornixSchema = kVornixSchema;
   StandInStore store;
   std::unique_ptr<StandInSession> session;
   DbDesc car;
@@ -175,6 +176,51 @@ TEST_F(VornixRewriteTest, NothingToRewrite) {
   RewriteTableFields(jarmuErt, "Tipus", "TCode", g_typeMap);
   EXPECT_EQ(Cp1250("Tipus tábla átvizsgálása/átírásaNincs feldolgozandó adat"), out.Take());
   EXPECT_TRUE(ReadRows(g_vornixDesc, "Vornix", {"Vnx_Id"}).empty());
+}
+
+// A key RefId_DbId without Vnx_TabIndex: a maker, a type and a model of one
+// code share its value, and each of them finds and keeps a row of its own
+// kind, also when the search meets another kind's row first (the second
+// run, which reads the fields as ids of the first run's rows).
+TEST_F(VornixRewriteTest, AKeyWithoutTheKindFindsTheRowOfTheItemsOwnKind) {
+  const std::string fullKey =
+      "CREATE UNIQUE INDEX RefId_DbId ON Vornix(Vnx_RefId, Vnx_DbId, Vnx_TabIndex);";
+  ASSERT_NE(std::string::npos, vornixSchema.find(fullKey));
+  vornixSchema.replace(vornixSchema.find(fullKey), fullKey.size(),
+                       "CREATE INDEX RefId_DbId ON Vornix(Vnx_RefId, Vnx_DbId);");
+  const std::vector<std::string> kKindFields = {"Vnx_Id", "Vnx_RefId", "Vnx_TabIndex",
+                                                "Vnx_Modell"};
+  auto Kind = [](const char* id, const char* tabIndex, const char* name) {
+    return Row{
+        {"Vnx_Id", id}, {"Vnx_RefId", "7"}, {"Vnx_TabIndex", tabIndex}, {"Vnx_Modell", name}};
+  };
+  Open("", "INSERT INTO Gepjarmu VALUES (1, 'AAA-111', 7, 0);\n",
+       "INSERT INTO Gyarto VALUES (7, 'maker 7');\nINSERT INTO Tipus VALUES (7, 'type 7');\n");
+  g_companyMap.Add(7, Item(7, 1, "maker"));
+  g_typeMap.Add(7, Item(7, 2, "type"));
+  g_modelMap.Add(7, Item(7, 3, "model"));
+
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    StdoutCapture out;
+    RewriteTableFields(car, "Gepjarmu", "GJ_Felepit,GJ_Motor", g_modelMap);
+    RewriteTableFields(jarmuErt, "Gyarto", "CCODE", g_companyMap);
+    RewriteTableFields(jarmuErt, "Tipus", "TCode", g_typeMap);
+    out.Take();
+    EXPECT_EQ((std::vector<Row>{Kind("1", "3", "model"), Kind("2", "1", "maker"),
+                                Kind("3", "2", "type")}),
+              ReadRows(g_vornixDesc, "Vornix", kKindFields));
+    EXPECT_EQ("1", Vehicles()[0].at("GJ_Felepit"));
+    EXPECT_EQ((std::vector<Row>{{{"CCODE", "2"}}}), ReadRows(jarmuErt, "Gyarto", {"CCODE"}));
+    EXPECT_EQ((std::vector<Row>{{{"TCode", "3"}}}), ReadRows(jarmuErt, "Tipus", {"TCode"}));
+
+    for (VornixRecMap* map : {&g_companyMap, &g_typeMap, &g_modelMap}) {
+      map->Get(7).written = false;
+      map->Get(7).vnxId = -1;
+    }
+    g_vornixHasRows = true;
+    for (int id = 1; id <= 3; ++id) g_refIdById.Add(id, 7);
+  }
 }
 
 // Code fields that are the table's unique key, alone or in a compound key,

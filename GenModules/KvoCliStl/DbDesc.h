@@ -191,19 +191,17 @@ class DbDesc {
   // ---- field values as text, by the field's type letter
   // A write that the field cannot hold raises, with the table and field
   // names, and leaves the bytes as they were: 2040 for a text longer than
-  // a character field holds or a number beyond a 16-bit field's range
+  // a character field holds, a number beyond a 16-bit field's range
   // (signed: -32768..32767; unsigned: up to 65535, and negative shorts as
-  // their bits), 2004 for a bad one-byte character text. Numbers beyond
-  // the 32-bit range are clamped to it.
+  // their bits) or a number that would be infinite in a 'F' or 'f' field
+  // (beyond the double range, or rounding beyond FLT_MAX in a float), 2004
+  // for a bad one-byte character text. Integers beyond the 32-bit range are
+  // clamped to it.
   std::string GetFieldStr(int fieldId) const;
   std::string GetFieldStr(const std::string& table, const std::string& field) const;
   bool SetFieldStr(const std::string& text, int fieldId);
   bool SetFieldStr(const std::string& text, const std::string& table, const std::string& field);
   bool FieldToText(const void* fieldBytes, std::string& out, int fieldId) const;
-  // A number that would be infinite in a 'F' or 'f' field (beyond the double
-  // range, or rounding beyond FLT_MAX in a float) is refused with 2040 and
-  // the table and field names, the bytes left as they were (so SetFieldStr
-  // too): no record holds a value that its text form cannot give.
   bool TextToField(void* fieldBytes, const std::string& text, int fieldId) const;
   void GetFieldStrs(const std::string& table, const StrVector& fields, StrVector& out) const;
   static std::string ByteToHexText(unsigned char value);

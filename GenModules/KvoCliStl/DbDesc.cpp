@@ -319,7 +319,7 @@ bool DbDesc::HasCurrentLayout(int recordIndex) const {
   if (recordIndex < 0) return false;
   const std::size_t index = static_cast<std::size_t>(recordIndex);
   if (index >= recordBuffers_.size() || index >= serverLists_.size() ||
-      index >= localLists_.size())
+      index >= localLists_.size() || recordIndex >= dict_->GetHeader().recordCount)
     return false;
   const int length = DataLength(dict_->GetRecordEntryAt(static_cast<std::int16_t>(recordIndex)));
   return static_cast<int>(recordBuffers_[index].size()) == length &&

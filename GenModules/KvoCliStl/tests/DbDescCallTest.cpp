@@ -649,6 +649,16 @@ TEST_F(RefilledTest, CopiesMadeBeforeRefuseTheGrownType) {
   EXPECT_EQ(longText, refiller.GetFieldStr("CAR", "EXTRA"));
 }
 
+// A field bound before the dictionary lost its type writes nowhere.
+TEST_F(RefilledTest, AFieldOfATypeTheDictionaryNoLongerHasIsRefused) {
+  RdmFld x(&stale, "OTHER", "X", false);
+  const std::string fewer = DictImage().Record("CAR").Field("ID", 'l', 4, 'u').Build();
+  refiller.InitFromImage(fewer.data(), static_cast<int>(fewer.size()), "one", 1, nullptr);
+  EXPECT_EQ(10036, ErrorOf([&] { x.SetInt(3); })) << "written";
+  EXPECT_EQ(10036, ErrorOf([&] { x.AsInt(); })) << "read";
+  EXPECT_EQ(2003, ErrorOf([&] { stale.SetFieldStr("3", "OTHER", "X"); }));  // by name: unknown
+}
+
 TEST_F(RefilledTest, ACopyOfAStaleCopyHasBuffersOfTheNewLength) {
   DbDesc fresh(stale);
   EXPECT_EQ("5", fresh.GetFieldStr("CAR", "ID"));  // what fits is copied

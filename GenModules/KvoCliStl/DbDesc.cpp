@@ -45,6 +45,17 @@ DbDesc& DbDesc::operator=(const DbDesc& other) {
   }
   std::vector<RecList> serverLists(other.serverLists_);
   std::vector<RecList> localLists(other.localLists_);
+  // A source whose dictionary was filled again since its buffers were made
+  // holds lists of the old record length: the copy starts those empty.
+  for (std::vector<RecList>* lists : {&serverLists, &localLists}) {
+    for (std::size_t i = 0; i < lists->size() && i < buffers.size(); ++i) {
+      RecList& list = (*lists)[i];
+      if (list.recLen != static_cast<int>(buffers[i].size())) {
+        list = RecList();
+        list.recLen = static_cast<int>(buffers[i].size());
+      }
+    }
+  }
   KvMap<std::string, RecState> states(other.states_);
 
   dict_ = other.dict_;
@@ -279,7 +290,7 @@ const char* DbDesc::RecordBuffer(int recordIndex) const {
 
 bool DbDesc::ClearRec(const std::string& table) {
   const int id = GetRecordId(table);
-  if (id == -1 || static_cast<std::size_t>(id - 10000) >= recordBuffers_.size()) return false;
+  if (id == -1 || !HasCurrentLayout(id - 10000)) return false;
   std::vector<char>& buffer = recordBuffers_[id - 10000];
   std::fill(buffer.begin(), buffer.end(), '\0');
   return true;
@@ -287,8 +298,7 @@ bool DbDesc::ClearRec(const std::string& table) {
 
 bool DbDesc::SetRecord(const char* image, const std::string& table) {
   const int id = GetRecordId(table);
-  if (!image || id == -1 || static_cast<std::size_t>(id - 10000) >= recordBuffers_.size())
-    return false;
+  if (!image || id == -1 || !HasCurrentLayout(id - 10000)) return false;
   std::vector<char>& buffer = recordBuffers_[id - 10000];
   std::copy_n(image, buffer.size(), buffer.begin());
   return true;
@@ -296,14 +306,37 @@ bool DbDesc::SetRecord(const char* image, const std::string& table) {
 
 bool DbDesc::CopyRecord(char** out, const std::string& table) const {
   const int id = GetRecordId(table);
-  if (!out || id == -1 || static_cast<std::size_t>(id - 10000) >= recordBuffers_.size())
-    return false;
+  if (!out || id == -1 || !HasCurrentLayout(id - 10000)) return false;
   const std::vector<char>& buffer = recordBuffers_[id - 10000];
   char* block = new (std::nothrow) char[buffer.size() ? buffer.size() : 1]();
   if (!block) return false;
   std::copy(buffer.begin(), buffer.end(), block);
   *out = block;
   return true;
+}
+
+bool DbDesc::HasCurrentLayout(int recordIndex) const {
+  if (recordIndex < 0) return false;
+  const std::size_t index = static_cast<std::size_t>(recordIndex);
+  if (index >= recordBuffers_.size() || index >= serverLists_.size() ||
+      index >= localLists_.size() || recordIndex >= dict_->GetHeader().recordCount)
+    return false;
+  const int length = DataLength(dict_->GetRecordEntryAt(static_cast<std::int16_t>(recordIndex)));
+  return static_cast<int>(recordBuffers_[index].size()) == length &&
+         serverLists_[index].recLen == length && localLists_[index].recLen == length;
+}
+
+void DbDesc::RequireCurrentLayout(int recordIndex, int line, int fieldId) const {
+  if (HasCurrentLayout(recordIndex)) return;
+  StrVector args;
+  if (fieldId >= 0) {
+    std::string table;
+    const std::string field = dict_->GetFieldName(fieldId, &table);
+    args << table << field;
+  } else {
+    args << dict_->GetRecordName(recordIndex + 10000);
+  }
+  throw DbDescError(10036, Here(line), args);
 }
 
 DbDesc::FieldPlace DbDesc::PlaceOf(int fieldId, int line) const {

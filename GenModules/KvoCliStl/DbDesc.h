@@ -65,7 +65,15 @@ typedef std::map<std::string, StrVector> FieldColumns;
 // per-type key and option state, and the connection handle.
 //
 // Copies have their own record buffers and lists and share the dictionary;
-// the local-list mode is not copied. Names of tables and fields are
+// the local-list mode is not copied. When the shared dictionary is filled
+// again with another record length for a type (InitFromImage on any copy, or
+// the tablespace opened again), the copies made before keep their buffers,
+// and every record, list and field-value operation of theirs on that type
+// is refused with 10036 (the table name, and the field's for field values)
+// before anything is read, written or sent; the quiet forms (ClearRec,
+// SetRecord, CopyRecord, ClearList by name) answer false. A copy taken
+// afterwards (or an assignment) has buffers of the new length, and starts
+// the lists of the old length empty. Names of tables and fields are
 // upper-cased before use. Unknown tables raise DbDescError 2002 (table),
 // unknown fields 2003 (table, field), except in the quiet forms that answer
 // false or -1.
@@ -183,10 +191,12 @@ class DbDesc {
   // ---- field values as text, by the field's type letter
   // A write that the field cannot hold raises, with the table and field
   // names, and leaves the bytes as they were: 2040 for a text longer than
-  // a character field holds or a number beyond a 16-bit field's range
+  // a character field holds, a number beyond a 16-bit field's range
   // (signed: -32768..32767; unsigned: up to 65535, and negative shorts as
-  // their bits), 2004 for a bad one-byte character text. Numbers beyond
-  // the 32-bit range are clamped to it.
+  // their bits) or a number that would be infinite in a 'F' or 'f' field
+  // (beyond the double range, or rounding beyond FLT_MAX in a float), 2004
+  // for a bad one-byte character text. Integers beyond the 32-bit range are
+  // clamped to it.
   std::string GetFieldStr(int fieldId) const;
   std::string GetFieldStr(const std::string& table, const std::string& field) const;
   bool SetFieldStr(const std::string& text, int fieldId);
@@ -361,6 +371,14 @@ class DbDesc {
     int offset;
   };
   FieldPlace PlaceOf(int fieldId, int line) const;
+  // Whether the record buffer and both lists of a record type have the
+  // record data length that the dictionary gives now; the shared dictionary
+  // may have been filled again (by a copy or by the set of open tablespaces)
+  // since they were made.
+  bool HasCurrentLayout(int recordIndex) const;
+  // 10036 with the table name (and the field's, for a field id >= 0) when
+  // the record type's buffers are not of the dictionary's current layout.
+  void RequireCurrentLayout(int recordIndex, int line, int fieldId) const;
   char* RecordBuffer(int recordIndex);
   const char* RecordBuffer(int recordIndex) const;
   RecState& StateOf(const std::string& table);

@@ -46,6 +46,7 @@ int DbDesc::RecordIndex(const std::string& table, int line) const {
   if (id == -1) {
     throw DbDescError(2002, Here(line), StrVector() << table);
   }
+  RequireCurrentLayout(id - 10000, line, -1);
   return id - 10000;
 }
 
@@ -97,7 +98,7 @@ void DbDesc::ClearList(int index) {
 
 bool DbDesc::ClearList(const std::string& table) {
   const int id = GetRecordId(table);
-  if (id == -1) {
+  if (id == -1 || !HasCurrentLayout(id - 10000)) {
     return false;
   }
   ClearList(id - 10000);

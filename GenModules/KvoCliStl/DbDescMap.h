@@ -59,7 +59,15 @@ class DbDescMap {
   // A tablespace whose dictionary the library already gives is only loaded;
   // otherwise it is opened (already open is fine) and loaded. A refused open
   // answers false when quiet, else raises the client's code with the name.
+  // A number that is open here under another name is refused the same way,
+  // with 10017, and nothing is stored under the name.
   bool OpenTablespaceById(const char* name, int dbNumber, unsigned char openMode, bool quiet);
+  // Binds every stored description to this map's handle: a tablespace that
+  // a description of another handle holds is opened on this one (already
+  // open is fine) and keeps its dictionary, version and options; one that
+  // the client refuses here is dropped, so that nothing is written through
+  // another connection. For the copy of a connection, after its login.
+  void ReopenOnHandle(unsigned char openMode);
   // False when the library gives no dictionary for the number.
   bool LoadDescription(int dbNumber, const char* name);
   // Fills the description of `name` from a dictionary image, with the SQL
@@ -129,7 +137,8 @@ class DbDescMap {
   // of the refused open (`openRefused` set) or of the description after it.
   int OpenAndDescribe(const char* name, int dbNumber, unsigned char openMode, bool& openRefused);
   // The version of a freshly filled description from the "tablespace" table
-  // of `catalog`; failures are reported on standard output.
+  // of `catalog`, whose row is matched without regard to letter case as the
+  // open matches it; failures are reported on standard output.
   static void ReadVersion(DbDesc& desc, DbDesc& catalog, const char* name);
 
   KvMap<std::string, DbDesc> descs_;

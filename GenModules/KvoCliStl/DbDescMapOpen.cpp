@@ -22,6 +22,8 @@ namespace {
 const char kModule[] = "GenModules/KvoCliStl/DbDescMap";
 const char kSysdb[] = "SYSDB";
 const int kSysdbNumber = 19;
+// The client's answer for a database number that another tablespace holds.
+const int kNumberTaken = 10017;
 
 using KvoClient::Fn;
 
@@ -35,6 +37,36 @@ bool ListTablespaces(const DbDesc& sysdbDesc, std::vector<std::pair<std::string,
     rows.emplace_back(table.GetField("name").AsString(), table.GetField("dbid").AsInt());
   }
   return true;
+}
+
+// The version parts of the row a table of "tablespace" stands on.
+void ReadVersionRow(RdmTable& row, int (&version)[4]) {
+  const char* const fields[] = {"vermajor", "verminor", "versub", "verbuild"};
+  for (int i = 0; i < 4; ++i) version[i] = row.GetField(fields[i]).AsInt();
+}
+
+// The version of tablespace `name` from the "tablespace" table of `catalog`:
+// the row of that name, or else the first in list order whose name is the
+// same in another letter case, as the open matches it. False without a row.
+bool FindVersion(DbDesc& catalog, const char* name, int (&version)[4]) {
+  RdmTable table(&catalog, "tablespace");
+  table.GetField("name").SetString(name);
+  if (table.FindRecByKey("name")) {
+    ReadVersionRow(table, version);
+    return true;
+  }
+  // The walk reads a copy, so that the catalog's list stays as it was.
+  DbDesc rows(catalog);
+  RdmTable list(&rows, "tablespace");
+  if (!list.FindList("", MoveNone)) return false;
+  const std::string upper = KvoUtils::ToUpper(name);
+  while (list.ListNext()) {
+    if (KvoUtils::ToUpper(list.GetField("name").AsString()) == upper) {
+      ReadVersionRow(list, version);
+      return true;
+    }
+  }
+  return false;
 }
 
 // The client's refusal of a tablespace, with its name.
@@ -107,6 +139,15 @@ bool DbDescMap::OpenTablespaceById(const char* name, int dbNumber, unsigned char
 int DbDescMap::OpenAndDescribe(const char* name, int dbNumber, unsigned char openMode,
                                bool& openRefused) {
   openRefused = false;
+  // The library describes a number that is open already whatever name comes
+  // with it: a number open under another name is that tablespace's.
+  const std::string upper = KvoUtils::ToUpper(name != nullptr ? name : "");
+  for (const auto& entry : descs_) {
+    if (entry.first != upper && entry.second.GetDbNumber() == dbNumber) {
+      openRefused = true;
+      return kNumberTaken;
+    }
+  }
   if (FetchDescription(dbNumber, name) == 0) return 0;
   const int rc =
       Need<Fn::OpenDbExA>(kModule, __LINE__)(handle_, dbNumber, name, openMode);
@@ -115,6 +156,23 @@ int DbDescMap::OpenAndDescribe(const char* name, int dbNumber, unsigned char ope
     return rc;
   }
   return FetchDescription(dbNumber, name);
+}
+
+void DbDescMap::ReopenOnHandle(unsigned char openMode) {
+  KvoClient::OpenDbExAFn open = nullptr;
+  std::vector<std::string> refused;
+  for (auto& entry : descs_) {
+    DbDesc& desc = entry.second;
+    if (desc.GetHandle() == handle_) continue;
+    if (open == nullptr) open = Need<Fn::OpenDbExA>(kModule, __LINE__);
+    const int rc = open(handle_, desc.GetDbNumber(), desc.GetDbName(), openMode);
+    if (rc == 0 || rc == 10020) {
+      desc.SetHandle(handle_);
+    } else {
+      refused.push_back(entry.first);
+    }
+  }
+  for (const std::string& name : refused) Remove(name);
 }
 
 bool DbDescMap::LoadDescription(int dbNumber, const char* name) {
@@ -159,11 +217,9 @@ bool DbDescMap::AddDescription(const char* image, int length, const char* name, 
 
 void DbDescMap::ReadVersion(DbDesc& desc, DbDesc& catalog, const char* name) {
   try {
-    RdmTable table(&catalog, "tablespace");
-    table.GetField("name").SetString(name);
-    if (table.FindRecByKey("name")) {
-      desc.SetVersion(table.GetField("vermajor").AsInt(), table.GetField("verminor").AsInt(),
-                      table.GetField("versub").AsInt(), table.GetField("verbuild").AsInt());
+    int version[4];
+    if (FindVersion(catalog, name, version)) {
+      desc.SetVersion(version[0], version[1], version[2], version[3]);
     }
   } catch (const KvoExceptBase& e) {
     const HMODULE self = nullptr;

@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -50,6 +51,17 @@ std::int32_t ParseDecimal(const std::string& text, bool unsignedForm) {
   if (!unsignedForm) return value > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(value);
   const long long bits = value > static_cast<long long>(UINT32_MAX) ? UINT32_MAX : value;
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
+}
+
+// Whether a parsed value stays finite in a field of type 'F' (double) or
+// 'f' (float). The parse itself gives infinity for a text beyond the double
+// range; a float takes what rounds to FLT_MAX at most, that is magnitudes
+// below FLT_MAX plus half of its last unit (2^128 - 2^103).
+bool FitsFloatingField(double value, char type) {
+  if (!std::isfinite(value)) return false;
+  if (type == 'F') return true;
+  const double floatOverflow = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
+  return std::fabs(value) < floatOverflow;
 }
 
 int HexDigit(char c) {
@@ -104,11 +116,20 @@ bool DbDesc::TextToField(void* fieldBytes, const std::string& text, int fieldId)
   const DbdFieldEntry entry = dict_->GetFieldEntry(fieldId);
   switch (entry.type) {
     case 'F':
-      Store(fieldBytes, KvoUtils::StrToDouble(text, true));
+    case 'f': {
+      const double value = KvoUtils::StrToDouble(text, true);
+      if (!FitsFloatingField(value, entry.type)) {
+        std::string table;
+        const std::string field = dict_->GetFieldName(fieldId, &table);
+        throw DbDescError(2040, Here(__LINE__), StrVector() << table << field);
+      }
+      if (entry.type == 'F') {
+        Store(fieldBytes, value);
+      } else {
+        Store(fieldBytes, static_cast<float>(value));
+      }
       return true;
-    case 'f':
-      Store(fieldBytes, static_cast<float>(KvoUtils::StrToDouble(text, true)));
-      return true;
+    }
     case 'c': {
       std::string table;
       if (entry.length == 1) {
@@ -161,6 +182,7 @@ bool DbDesc::TextToField(void* fieldBytes, const std::string& text, int fieldId)
 std::string DbDesc::GetFieldStr(int fieldId) const {
   const char* buffer = RecordBuffer(fieldId / 1000);
   if (!buffer || fieldId < 0) throw DbDescError(2003, Here(__LINE__), StrVector());
+  RequireCurrentLayout(fieldId / 1000, __LINE__, fieldId);
   const FieldPlace place = PlaceOf(fieldId, __LINE__);
   std::string text;
   if (place.entry.type != kDbdCompoundKeyType && place.entry.type != kDbdGroupType)
@@ -175,6 +197,7 @@ std::string DbDesc::GetFieldStr(const std::string& table, const std::string& fie
 bool DbDesc::SetFieldStr(const std::string& text, int fieldId) {
   char* buffer = RecordBuffer(fieldId / 1000);
   if (!buffer || fieldId < 0) return false;
+  RequireCurrentLayout(fieldId / 1000, __LINE__, fieldId);
   const FieldPlace place = PlaceOf(fieldId, __LINE__);
   if (place.entry.type == kDbdCompoundKeyType || place.entry.type == kDbdGroupType) return false;
   return TextToField(buffer + place.offset, text, fieldId);

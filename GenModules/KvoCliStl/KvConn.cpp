@@ -51,15 +51,21 @@ KvConn::KvConn()
 
 KvConn::KvConn(const KvConn& other) : KvConn() {
   TakeState(other);
-  if (other.connected) ConnectAs(other, false);
+  if (other.connected) ConnectAsCopy(other);
 }
 
 KvConn& KvConn::operator=(const KvConn& other) {
   if (this == &other) return *this;
   if (connected) Disconnect();
   TakeState(other);
-  if (other.connected) ConnectAs(other, false);
+  if (other.connected) ConnectAsCopy(other);
   return *this;
+}
+
+void KvConn::ConnectAsCopy(const KvConn& other) {
+  // The tablespaces taken over are opened on this connection's own handle,
+  // so that what goes through them is this connection's work.
+  if (ConnectAs(other, false)) tablespaces.ReopenOnHandle(0);
 }
 
 KvConn::~KvConn() {

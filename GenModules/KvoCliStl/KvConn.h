@@ -49,7 +49,9 @@ class KvConn {
 
   KvConn();
   // A copy takes the source's settings, texts and tablespaces but not its
-  // handle: a copy of a connected source logs in on a connection of its own.
+  // handle: a copy of a connected source logs in on a connection of its own
+  // and opens the tablespaces it took over there (DbDescMap::ReopenOnHandle),
+  // so its writes never go through the source's connection.
   KvConn(const KvConn& other);
   KvConn& operator=(const KvConn& other);
   ~KvConn();
@@ -111,6 +113,9 @@ class KvConn {
   void RequireConnected(int line) const;
   // Takes everything of `other` that a copy takes, except its connection.
   void TakeState(const KvConn& other);
+  // The login of a copy: ConnectAs `other`, then the tablespaces taken over
+  // are bound to the new handle.
+  void ConnectAsCopy(const KvConn& other);
 
   int handle;
   bool connected;

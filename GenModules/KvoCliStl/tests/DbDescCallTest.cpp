@@ -3,14 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "DbDesc.h"
+#include "DictImage.h"
 #include "RdmBookmark.h"
 #include "RdmCursor.h"
 #include "RecordFixture.h"
 #include "RecordingClient.h"
+#include "kvoclistl/rdmfld.h"
 
 namespace {
 
@@ -564,6 +567,108 @@ TEST_F(CallTest, ServerCursors) {
   EXPECT_EQ((Calls{"CursorCreate(7,12,10000,-1)", "CursorOperation(7,500,2,31)",
                    "CursorOperation(7,500,0,31)", "CursorDrop(7,500)"}),
             client.Calls());
+}
+
+// ---- a dictionary filled again ---------------------------------------------
+
+// CAR is 14 bytes long until a copy fills the shared dictionary again with a
+// field of 32000 bytes more; OTHER stays as it was.
+std::string CarImage(bool extra) {
+  DictImage image;
+  image.Record("CAR").Field("ID", 'l', 4, 'u').Field("NAME", 'c', 10, 'd');
+  if (extra) image.Field("EXTRA", 'c', 32000);
+  image.Record("OTHER").Field("X", 'l', 4, 'u');
+  return image.Build();
+}
+
+class RefilledTest : public ::testing::Test {
+ protected:
+  RefilledTest() {
+    const std::string image = CarImage(false);
+    original.InitFromImage(image.data(), static_cast<int>(image.size()), "one", 1, nullptr);
+    original.SetHandle(7);
+    stale = original;
+    refiller = original;
+    stale.SetFieldStr("5", "CAR", "ID");
+    const std::string records(28, '\x01');  // two records of 14 bytes
+    stale.SetList("CAR", records.data(), static_cast<int>(records.size()));
+    const std::string bigger = CarImage(true);
+    refiller.InitFromImage(bigger.data(), static_cast<int>(bigger.size()), "one", 1, nullptr);
+  }
+
+  RecordingClient client;
+  DbDesc original, stale, refiller;
+};
+
+struct StaleCall {
+  const char* what;
+  std::function<void(DbDesc&)> call;
+  const char* field;  // named by the refusal besides the table, or ""
+};
+
+// A copy whose buffers were made before writes nothing outside them: every
+// operation on the grown type is refused before it touches a buffer or
+// calls the library.
+TEST_F(RefilledTest, CopiesMadeBeforeRefuseTheGrownType) {
+  ASSERT_EQ(32014, stale.GetRecLen("CAR"));  // the dictionary is shared
+  const std::string longText(31999, 'x');
+  const StaleCall calls[] = {
+      {"SetFieldStr of the new field", [&](DbDesc& d) { d.SetFieldStr(longText, "CAR", "EXTRA"); },
+       "EXTRA"},
+      {"SetFieldStr of an old field", [](DbDesc& d) { d.SetFieldStr("6", "CAR", "ID"); }, "ID"},
+      {"GetFieldStr", [](DbDesc& d) { d.GetFieldStr("CAR", "EXTRA"); }, "EXTRA"},
+      {"field object", [](DbDesc& d) { RdmFld(&d, "CAR", "EXTRA", false).SetString("x"); },
+       "EXTRA"},
+      {"NewRec", [](DbDesc& d) { d.NewRec("CAR"); }, ""},
+      {"ModRec", [](DbDesc& d) { d.ModRec("CAR", false); }, ""},
+      {"keyed find", [](DbDesc& d) { d.FindRecByKey("CAR", "ID"); }, ""},
+      {"move", [](DbDesc& d) { d.Move(MoveFirst, "car"); }, ""},
+      {"list query", [](DbDesc& d) { d.FindList("CAR", "", MoveFirst); }, ""},
+      {"list move", [](DbDesc& d) { d.ListMove(MoveFirst, "CAR"); }, ""},
+      {"list values", [](DbDesc& d) { d.ListAddValues("CAR", "ID", StrVector() << "1"); }, ""},
+      {"list of the buffer", [](DbDesc& d) { d.ListAppendCurrent("CAR"); }, ""},
+  };
+  for (const StaleCall& c : calls) {
+    StrVector args;
+    EXPECT_EQ(10036, ErrorOf([&] { c.call(stale); }, &args)) << c.what;
+    StrVector expected = StrVector() << "CAR";
+    if (*c.field != '\0') expected << c.field;
+    EXPECT_EQ(expected, args) << c.what;
+  }
+  EXPECT_TRUE(client.Calls().empty());
+  char* copy = nullptr;
+  EXPECT_FALSE(stale.CopyRecord(&copy, "CAR"));
+  EXPECT_FALSE(stale.SetRecord(std::string(32014, 'y').data(), "CAR"));
+  EXPECT_FALSE(stale.ClearRec("CAR"));
+  EXPECT_FALSE(stale.ClearList("CAR"));
+  // The type whose length stayed works as before, and so does the copy that
+  // filled the dictionary.
+  stale.SetFieldStr("3", "OTHER", "X");
+  EXPECT_EQ("3", stale.GetFieldStr("OTHER", "X"));
+  refiller.SetFieldStr(longText, "CAR", "EXTRA");
+  EXPECT_EQ(longText, refiller.GetFieldStr("CAR", "EXTRA"));
+}
+
+// A field bound before the dictionary lost its type writes nowhere.
+TEST_F(RefilledTest, AFieldOfATypeTheDictionaryNoLongerHasIsRefused) {
+  RdmFld x(&stale, "OTHER", "X", false);
+  const std::string fewer = DictImage().Record("CAR").Field("ID", 'l', 4, 'u').Build();
+  refiller.InitFromImage(fewer.data(), static_cast<int>(fewer.size()), "one", 1, nullptr);
+  EXPECT_EQ(10036, ErrorOf([&] { x.SetInt(3); })) << "written";
+  EXPECT_EQ(10036, ErrorOf([&] { x.AsInt(); })) << "read";
+  EXPECT_EQ(2003, ErrorOf([&] { stale.SetFieldStr("3", "OTHER", "X"); }));  // by name: unknown
+}
+
+TEST_F(RefilledTest, ACopyOfAStaleCopyHasBuffersOfTheNewLength) {
+  DbDesc fresh(stale);
+  EXPECT_EQ("5", fresh.GetFieldStr("CAR", "ID"));  // what fits is copied
+  EXPECT_TRUE(fresh.IsListEmpty("CAR"));           // lists of 14 bytes are not
+  const std::string longText(31999, 'x');
+  fresh.SetFieldStr(longText, "CAR", "EXTRA");
+  EXPECT_EQ(longText, fresh.GetFieldStr("CAR", "EXTRA"));
+  stale = refiller;
+  stale.SetFieldStr(longText, "CAR", "EXTRA");
+  EXPECT_EQ(longText, stale.GetFieldStr("CAR", "EXTRA"));
 }
 
 }  // namespace

@@ -134,6 +134,57 @@ TEST_F(DbDescMapTest, OpenTablespaceTakesTheNumberFromSysdb) {
   EXPECT_TRUE(map_.OpenTablespaceById("SHOP", 3, 0, false));
 }
 
+// A number that is open under another name is that tablespace's: opening a
+// second name on it is refused with 10017, as the client refuses it, and
+// nothing is stored under the second name.
+struct TakenNumber {
+  const char* name;
+  int number;
+};
+
+TEST_F(DbDescMapTest, ANumberOpenUnderAnotherNameIsRefused) {
+  store_.AddTablespace("FOUR", kStock);  // exists, but SYSDB does not list it
+  ASSERT_TRUE(map_.OpenTablespace("SHOP", 3, 0, false));
+  const TakenNumber cases[] = {{"FOUR", 3}, {"four", 19}, {"SYSDB", 3}};
+  for (const TakenNumber& c : cases) {
+    StrVector args;
+    EXPECT_EQ(10017, ErrorOf([&] { map_.OpenTablespace(c.name, c.number, 0, false); }, &args))
+        << c.name << " " << c.number;
+    EXPECT_EQ(StrVector() << c.name, args) << c.name;
+    EXPECT_FALSE(map_.OpenTablespace(c.name, c.number, 0, true)) << c.name;
+  }
+  EXPECT_FALSE(map_.HasTablespace("FOUR"));
+  EXPECT_EQ(2, map_.GetCount());
+  EXPECT_EQ(19, map_.GetDesc("SYSDB").GetDbNumber());
+  EXPECT_TRUE(map_.GetDesc("SYSDB").HasTable("DBUSER"));
+  EXPECT_EQ(3, map_.GetDesc("SHOP").GetDbNumber());
+  EXPECT_TRUE(map_.GetDesc("SHOP").HasTable("NOTE"));
+  // Under a number of its own it opens.
+  ASSERT_TRUE(map_.OpenTablespace("FOUR", 8, 0, false));
+  EXPECT_TRUE(map_.GetDesc("FOUR").HasTable("BIN"));
+}
+
+// The version row is found the way the open matched the name: without
+// regard to letter case.
+TEST(DbDescMapVersionTest, TheVersionRowIsMatchedWithoutRegardToCase) {
+  StandInStore store(std::string(kSqlInfoTables) +
+                     "INSERT INTO TABLESPACE VALUES ('Mixed', 5, 3, 1, 0, 7),"
+                     " ('ONE', 1, 1, 2, 3, 4);\n");
+  store.AddTablespace("MIXED", kShop);
+  store.AddTablespace("ONE", kStock);
+  StandInSession session;
+  DbDescMap map;
+  map.SetHandle(session.handle());
+  ASSERT_TRUE(map.OpenAll(false));
+  EXPECT_EQ(5, map.GetDesc("MIXED").GetDbNumber());
+  EXPECT_EQ("3.1.0.7", Version(map.GetDesc("MIXED")));
+  EXPECT_EQ("1.2.3.4", Version(map.GetDesc("ONE")));
+  for (const char* name : {"one", "One", "ONE"}) {
+    ASSERT_TRUE(map.OpenTablespace(name, 1, 0, false)) << name;
+    EXPECT_EQ("1.2.3.4", Version(map.GetDesc("ONE"))) << name;
+  }
+}
+
 // The failure that kept a listed tablespace closed, as GetOpenFailure
 // keeps it; 0 when there is none.
 int OpenFailureOf(const DbDescMap& map, const std::string& name, StrVector* args = nullptr) {
@@ -221,6 +272,34 @@ TEST_F(DbDescMapTest, CopiesReadDictionariesOfTheirOwn) {
   map_ = DbDescMap();
   EXPECT_EQ(4, copy.GetDesc("STOCK").GetDbNumber());
   EXPECT_EQ(10001, copy.GetDesc("STOCK").GetRecordId("BIN"));
+}
+
+// Opened again after its schema grew, a tablespace's dictionary is filled
+// again: a copy taken before keeps its buffers and is refused, one taken
+// after has buffers of the new length.
+TEST_F(DbDescMapTest, CopiesTakenBeforeTheDictionaryGrewWriteNothingOutsideTheirBuffers) {
+  ASSERT_TRUE(map_.OpenTablespace("SHOP", 3, 0, false));
+  DbDesc before = map_.GetDescCopy("SHOP");
+  const int length = before.GetRecLen("PART");
+  store_.AddTablespace("SHOP", "ALTER TABLE part ADD COLUMN extra CHAR(32000);\n");
+  StandInSession again;
+  map_.SetHandle(again.handle());
+  ASSERT_TRUE(map_.OpenTablespace("SHOP", 3, 0, false));
+  ASSERT_EQ(length + 32000, before.GetRecLen("PART"));
+  const std::string text(31999, 'x');
+  StrVector args;
+  EXPECT_EQ(10036, ErrorOf([&] { before.SetFieldStr(text, "PART", "EXTRA"); }, &args));
+  EXPECT_EQ(StrVector() << "PART" << "EXTRA", args);
+  EXPECT_EQ(10036, ErrorOf([&] { before.NewRec("PART"); }, &args));
+  EXPECT_EQ(StrVector() << "PART", args);
+  before.SetFieldStr("x", "NOTE", "TEXT");  // NOTE kept its length
+
+  DbDesc after = map_.GetDescCopy("SHOP");
+  after.SetFieldStr("7", "PART", "ID");
+  after.SetFieldStr(text, "PART", "EXTRA");
+  after.NewRec("PART");
+  ASSERT_TRUE(after.FindRecByKey("PART", "ID"));
+  EXPECT_EQ(text, after.GetFieldStr("PART", "EXTRA"));
 }
 
 TEST_F(DbDescMapTest, OptionsReachEveryTablespace) {
@@ -345,12 +424,6 @@ TEST_F(DbDescMapTest, FindAndSplitQualifiedNames) {
   DbDescMap::SplitName(".a..Bc.", parts);
   EXPECT_EQ(StrVector() << "A" << "BC", parts);
 }
-
-// Ends a fault setting of the stand-in; it is read when a handle is created.
-struct FaultSetting {
-  explicit FaultSetting(const char* faults) { SetEnvironmentVariableA("ZIDEDODO_FAULTS", faults); }
-  ~FaultSetting() { SetEnvironmentVariableA("ZIDEDODO_FAULTS", nullptr); }
-};
 
 TEST_F(DbDescMapTest, AnUnreadableVersionIsReportedAndLeftUnset) {
   store_.AddTablespace("EXTRA", kShop);

@@ -182,6 +182,63 @@ TEST_F(KvConnTest, CopiesLogInOnAConnectionOfTheirOwn) {
   EXPECT_STREQ("ALICE", other.GetUserName(1));  // reads its own SYSDB description
 }
 
+// A copy of a connection works on its own handle with every tablespace it
+// took over, so its writes are its own: a rollback of the source's
+// transaction leaves them in place.
+TEST(KvConnCopyTest, CopiesWriteThroughTheirOwnHandle) {
+  StandInStore store(std::string(kSqlInfoTables) +
+                     "INSERT INTO TABLESPACE VALUES ('ONE', 1, 1, 0, 0, 0);\n");
+  store.AddTablespace("ONE", "CREATE TABLE CAR(id INTEGER PRIMARY KEY, name CHAR(11));\n");
+  Settings settings;
+  for (const bool assigned : {false, true}) {
+    KvConn a;
+    ASSERT_TRUE(a.Connect(Params(settings.name(), "alice", "secret")));
+    ASSERT_TRUE(a.GetTablespaces().OpenTablespace("ONE", 1, 0, false));
+    a.GetTablespaces().GetDesc("ONE").RemoveOption("CAR", RecOptClearOnMiss);
+    KvConn copied(a);
+    KvConn b;
+    if (assigned) b = a;
+    KvConn& copy = assigned ? b : copied;
+    ASSERT_TRUE(copy.IsConnected()) << assigned;
+    ASSERT_NE(a.GetHandle(), copy.GetHandle()) << assigned;
+    for (const char* name : {"ONE", "SYSDB"}) {
+      EXPECT_EQ(copy.GetHandle(), copy.GetTablespaces().GetDesc(name).GetHandle())
+          << name << " " << assigned;
+    }
+    // What the copy took over stays as it was: options, number, version.
+    EXPECT_FALSE(copy.GetTablespaces().GetDesc("ONE").GetOptions("CAR").Contains(
+        RecOptClearOnMiss));
+    EXPECT_EQ(1, copy.GetTablespaces().GetDesc("ONE").GetDbNumber());
+    EXPECT_EQ(1, copy.GetTablespaces().GetDesc("ONE").GetVersion().vermajor);
+
+    const int id = assigned ? 8 : 7;
+    ASSERT_TRUE(a.GetTablespaces().BeginTransaction("A", true));
+    DbDesc mine = copy.GetTablespaces().GetDescCopy("ONE");
+    RdmTable cars(&mine, "CAR");
+    cars.GetField("id").SetInt(id);
+    cars.GetField("name").SetString("copy");
+    cars.NewRec();
+    a.GetTablespaces().EndTransaction(false);
+
+    DbDesc theirs = a.GetTablespaces().GetDescCopy("ONE");
+    RdmTable seen(&theirs, "CAR");
+    seen.GetField("id").SetInt(id);
+    ASSERT_TRUE(seen.FindRecByKey("id")) << assigned;
+    EXPECT_EQ("copy", seen.GetField("name").AsString());
+  }
+
+  // A tablespace that the copy's connection cannot open is not taken over.
+  KvConn a;
+  ASSERT_TRUE(a.Connect(Params(settings.name(), "alice", "secret")));
+  ASSERT_TRUE(a.GetTablespaces().OpenTablespace("ONE", 1, 0, false));
+  FaultSetting faults("OpenDbExA:2:10003");  // SYSDB's open is the first
+  KvConn copy(a);
+  EXPECT_TRUE(copy.IsConnected());
+  EXPECT_FALSE(copy.GetTablespaces().HasTablespace("ONE"));
+  EXPECT_TRUE(copy.GetTablespaces().HasTablespace("SYSDB"));
+  EXPECT_TRUE(a.GetTablespaces().HasTablespace("ONE"));
+}
+
 TEST_F(KvConnTest, ConnectAsTakesNameUserAndPassword) {
   KvConn first;
   ASSERT_TRUE(first.Connect(Params(settings_.name(), "bob", "secret")));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <functional>
 #include <string>
 
@@ -100,6 +101,48 @@ TEST_F(RdmFldTest, RefusedTypesAndFailedWrites) {
   EXPECT_EQ(2040, ErrorOf([&] { text.SetString("much too long"); }));
   text.SetDetached();
   EXPECT_EQ("short", text.AsString());  // the cached text stays as it was
+}
+
+// A value that becomes infinite in the field's type is refused with 2040
+// (table and field) and the record buffer keeps what it held, so no record
+// is sent that cannot be read back; the largest values that fit are stored.
+struct FloatWrite {
+  const char* what;
+  const char* field;
+  std::function<void(RdmFld&)> write;
+};
+
+TEST_F(RdmFldTest, FloatingPointValuesBeyondTheFieldsRangeAreRefused) {
+  const FloatWrite refused[] = {
+      {"DBL_MAX through its 15-digit text", "F", [](RdmFld& f) { f.SetDouble(DBL_MAX); }},
+      {"-DBL_MAX", "F", [](RdmFld& f) { f.SetDouble(-DBL_MAX); }},
+      {"1e400", "F", [](RdmFld& f) { f.SetString("1e400"); }},
+      {"-1e400", "F", [](RdmFld& f) { f.SetString("-1e400"); }},
+      {"1e39 on FLOAT", "FL", [](RdmFld& f) { f.SetString("1e39"); }},
+      {"-1e39 on FLOAT", "FL", [](RdmFld& f) { f.SetString("-1e39"); }},
+      {"DBL_MAX on FLOAT", "FL", [](RdmFld& f) { f.SetDouble(DBL_MAX); }},
+  };
+  Bound("F").SetDouble(2.5);
+  Bound("FL").SetFloat(0.5f);
+  for (const FloatWrite& c : refused) {
+    RdmFld field = Bound(c.field);
+    StrVector args;
+    EXPECT_EQ(2040, ErrorOf([&] { c.write(field); }, &args)) << c.what;
+    EXPECT_EQ(StrVector() << "T" << c.field, args) << c.what;
+    EXPECT_EQ(std::string(c.field) == "F" ? "2.5" : "0.5", desc.GetFieldStr("T", c.field))
+        << c.what;
+  }
+
+  Bound("FL").SetFloat(FLT_MAX);  // its 15-digit text lies above FLT_MAX but rounds to it
+  EXPECT_EQ(FLT_MAX, Bound("FL").AsFloat());
+  Bound("FL").SetFloat(-FLT_MAX);
+  EXPECT_EQ(-FLT_MAX, Bound("FL").AsFloat());
+  Bound("F").SetString("1e308");
+  EXPECT_EQ(1e308, Bound("F").AsDouble());
+  Bound("F").SetString("-1.7976931348623157e308");
+  EXPECT_EQ("-179769313486232" + std::string(294, '0'), desc.GetFieldStr("T", "F"));
+  Bound("F").SetString("1e-400");  // too small a magnitude is 0, as before
+  EXPECT_EQ("0", desc.GetFieldStr("T", "F"));
 }
 
 TEST_F(RdmFldTest, SetRawByTypeLetter) {

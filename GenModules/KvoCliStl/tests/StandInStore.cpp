@@ -166,3 +166,9 @@ DbDesc StandInSession::Open(const std::string& tablespace, int number, DbDesc* c
   desc.SetHandle(handle_);
   return desc;
 }
+
+FaultSetting::FaultSetting(const char* faults) {
+  SetEnvironmentVariableA("ZIDEDODO_FAULTS", faults);
+}
+
+FaultSetting::~FaultSetting() { SetEnvironmentVariableA("ZIDEDODO_FAULTS", nullptr); }

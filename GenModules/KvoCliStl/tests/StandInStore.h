@@ -58,4 +58,14 @@ class StandInSession {
   int handle_ = 10014;
 };
 
+// A fault setting of the stand-in for the life of the object; the stand-in
+// reads it when a handle is created.
+class FaultSetting {
+ public:
+  explicit FaultSetting(const char* faults);
+  ~FaultSetting();
+  FaultSetting(const FaultSetting&) = delete;
+  FaultSetting& operator=(const FaultSetting&) = delete;
+};
+
 #endif  // KVOCLISTL_TESTS_STANDINSTORE_H_

@@ -50,7 +50,10 @@ class RdmFld {
   const char* AsCStr() const;
   std::string AsString() const;
 
-  // Writing: into the record buffer of a bound field and into the cache.
+  // Writing: into the record buffer of a bound field and into the cache. A
+  // value that the description refuses (DbDesc::SetFieldStr: a text too long,
+  // a number infinite in a floating-point field) raises and leaves both as
+  // they were.
   RdmFld& SetLong(long value);
   RdmFld& SetInt(int value);
   RdmFld& SetShort(short value);

@@ -244,7 +244,7 @@ int Connection::OpenDb(int number, const std::string& rawName) {
   if (int r = Prepare(main_.get(), "ATTACH DATABASE ?1 AS " + Quoted(name), attach)) return r;
   std::string path = ToUtf8(file);
   sqlite3_bind_text(attach.get(), 1, path.c_str(), -1, SQLITE_TRANSIENT);
-  if (sqlite3_step(attach.get()) != SQLITE_DONE) return StepError(attach.get());
+  if (sqlite3_step(attach.get()) != SQLITE_DONE) return ResultFromOpen(sqlite3_extended_errcode(main_.get()));
   attach.reset();
   auto ts = std::make_unique<Tablespace>();
   ts->name = name;

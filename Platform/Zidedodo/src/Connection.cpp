@@ -404,40 +404,26 @@ int Connection::DefineKey(int db, int rec, int fieldId) {
 
 int Connection::MoveAt(Tablespace& ts, int rec, int key, Position& pos, int dir, std::string& image) {
   const RecordDef& def = ts.def.records[rec - 10000];
-  sqlite3_stmt* s = nullptr;
   // No place to go on from: a next move is a first one, a previous one a last.
-  if ((dir == 1 || dir == 2) && (!pos.valid || (pos.gone && key >= 0 && pos.image.empty()))) dir = dir == 2 ? 0 : 3;
+  if ((dir == 1 || dir == 2) && (!pos.valid || (key >= 0 && pos.image.empty()))) dir = dir == 2 ? 0 : 3;
   if (dir == 4 && (!pos.valid || pos.gone)) return kNotFound;
-  std::string keyImage;
-  if ((dir == 1 || dir == 2) && key >= 0) {
-    if (pos.gone) {
-      keyImage = pos.image;
-    } else {
-      sqlite3_stmt* by;
-      if (int r = Stmt(ts, rec, kByRowid, -1, by)) return r;
-      StmtReset reset(by);
-      sqlite3_bind_int64(by, 1, pos.rowid);
-      int64_t ignored = 0;
-      int r = StepRecord(by, def, keyImage, ignored);
-      if (r == kNotFound) dir = dir == 2 ? 0 : 3;
-      else if (r) return r;
-    }
-  }
   int kind = dir == 0 ? kFirst : dir == 3 ? kLast : dir == 2 ? kNext : dir == 1 ? kPrev : kByRowid;
+  sqlite3_stmt* s = nullptr;
   if (int r = Stmt(ts, rec, kind, kind == kByRowid ? -1 : key, s)) return r;
   StmtReset reset(s);
   if (kind == kByRowid) {
     sqlite3_bind_int64(s, 1, pos.rowid);
   } else if (kind == kNext || kind == kPrev) {
+    // From the place the row had when it became current, wherever it is now.
     int k = key >= 0 ? static_cast<int>(KeyColumns(def, key).size()) : 0;
     if (k > 0) {
-      if (int r = BindKey(s, def, key, keyImage.data(), 1)) return r;
+      if (int r = BindKey(s, def, key, pos.image.data(), 1)) return r;
     }
     sqlite3_bind_int64(s, k + 1, pos.rowid);
   }
   int64_t rowid = 0;
   if (int r = StepRecord(s, def, image, rowid)) return r;
-  pos = Position{true, false, rowid, std::string()};
+  pos = Position{true, false, rowid, image};
   return kOk;
 }
 
@@ -467,7 +453,7 @@ int Connection::Find(int db, int rec, int length, int which, char* image) {
   int64_t rowid = 0;
   if (int r = StepRecord(s, *def, found, rowid)) return r;
   std::memcpy(image, found.data(), found.size());
-  rt->current = Position{true, false, rowid, std::string()};
+  rt->current = Position{true, false, rowid, std::move(found)};
   return kOk;
 }
 
@@ -536,8 +522,9 @@ int Connection::NewRec(int db, int rec, int length, char* image) {
     if (sqlite3_step(s) != SQLITE_DONE) return StepError(s);
   }
   int64_t rowid = sqlite3_last_insert_rowid(main_.get());
-  rt->current = Position{true, false, rowid, std::string()};
-  return WrittenBack(*ts, rec, *def, rowid, image);
+  int r = WrittenBack(*ts, rec, *def, rowid, image);
+  rt->current = Position{true, false, rowid, std::string(image, static_cast<size_t>(length))};
+  return r;
 }
 
 int Connection::ModRec(int db, int rec, int length, char* image) {
@@ -562,8 +549,9 @@ int Connection::ModRec(int db, int rec, int length, char* image) {
     std::memcpy(&v, image + def->fields[def->rowidField].offset, 4);
     rowid = v;
   }
-  rt->current = Position{true, false, rowid, std::string()};
-  return WrittenBack(*ts, rec, *def, rowid, image);
+  int r = WrittenBack(*ts, rec, *def, rowid, image);
+  rt->current = Position{true, false, rowid, std::string(image, static_cast<size_t>(length))};
+  return r;
 }
 
 int Connection::DelRec(int db, int rec, int length, char* image) {

@@ -7,6 +7,7 @@
 #include "ResultCodes.h"
 #include "Scrambler.h"
 #include "StorePaths.h"
+#include "SuperJournals.h"
 
 #include <windows.h>
 
@@ -202,6 +203,7 @@ int Connection::Login(const char* b) {
   DbPtr main;
   if (int r = OpenDatabase(ToUtf8(MainFile(serviceDir)), true, false, main)) return r;
   if (int r = state_.Open(serviceDir)) return r;
+  RemoveOrphanSuperJournals(serviceDir);
   state_.SetOwner(user, handle_);
   main_ = std::move(main);
   lease_.Bind(main_.get());

@@ -246,7 +246,13 @@ int Connection::OpenDb(int number, const std::string& rawName) {
   if (int r = Prepare(main_.get(), "ATTACH DATABASE ?1 AS " + Quoted(name), attach)) return r;
   std::string path = ToUtf8(file);
   sqlite3_bind_text(attach.get(), 1, path.c_str(), -1, SQLITE_TRANSIENT);
-  if (sqlite3_step(attach.get()) != SQLITE_DONE) return ResultFromOpen(sqlite3_extended_errcode(main_.get()));
+  if (sqlite3_step(attach.get()) != SQLITE_DONE) {
+    // Attaching reads the file and rolls back its hot journal: a journal that
+    // cannot be opened for that is a write failure, a file that cannot be
+    // opened a read failure.
+    const int code = sqlite3_extended_errcode(main_.get());
+    return FileExists(file + L"-journal") ? ResultFromSqlite(code) : ResultFromOpen(code);
+  }
   attach.reset();
   auto ts = std::make_unique<Tablespace>();
   ts->name = name;

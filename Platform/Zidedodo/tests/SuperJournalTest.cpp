@@ -84,6 +84,27 @@ TEST_F(SuperJournalsOfACrash, TheNextLoginRemovesTheOnesNoJournalNamesAndKeepsTh
   EXPECT_TRUE(SuperJournals(store.ServiceDir()).empty());
 }
 
+// Rolling back a hot journal writes: one that cannot be rolled back is a write error.
+TEST_F(SuperJournalsOfACrash, AHotJournalThatCannotBeRolledBackIsAWriteError) {
+  Crash("named", "A", "B");
+  Session s;
+  ASSERT_EQ(0, s.Login());
+  // The journal of A read-only, the one of B held open by another process.
+  const std::wstring readOnly = store.TablespacePath("A") + L"-journal";
+  ASSERT_TRUE(SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(10006, s.Open(5, "A"));
+  ASSERT_TRUE(SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL));
+  HANDLE held = CreateFileW((store.TablespacePath("B") + L"-journal").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, held);
+  EXPECT_EQ(10006, s.Open(6, "B"));
+  CloseHandle(held);
+  for (int number : {5, 6}) {
+    ASSERT_EQ(0, s.Open(number, number == 5 ? "A" : "B"));
+    EXPECT_EQ(std::vector<int>{1}, Values(s, number));
+  }
+}
+
 TEST(SuperJournals, OneThatACommitHoldsOpenIsKept) {
   TestStore store;
   const std::wstring path = store.ServiceDir() + L"\\connection.main-mj0123459AB";

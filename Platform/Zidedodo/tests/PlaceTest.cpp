@@ -121,23 +121,31 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"the current row deleted and its rowid given to a new row", kPriceKey, false, 1,
                  {{'d', 6, 0}, {'n', 7, 50}}, false, {5, 4, 3, 2, 1, 7}}));
 
-TEST_F(Places, ABookmarkOfARowDeletedElsewhereGoesOnFromItsPlace) {
+TEST_F(Places, ABookmarkOfADeletedRowGoesOnFromItsPlace) {
   ASSERT_EQ(0, api.DefineKey(a.handle(), kCars, kCar, kPriceKey));
-  std::string probe = Car(0, 500);
-  char* p = &probe[0];
-  ASSERT_EQ(0, api.FindRec(a.handle(), kCars, kCar, kCarLength, &p));
-  ASSERT_EQ(5, Get32(probe, 0));
-  char bookmark[6];
-  ASSERT_EQ(0, api.BookmarkCreate(a.handle(), kCars, kCar, bookmark));
-  int32_t id;
-  std::memcpy(&id, bookmark, 4);
-  ASSERT_EQ(0, Write(api.DelRec, 5));
-  ASSERT_EQ(1, Move(api.FirstRec));
-  ASSERT_EQ(0, api.BookmarkOperation(a.handle(), id, 0));
-  EXPECT_EQ(0, Move(api.ReadCurrentRec));
-  EXPECT_EQ(6, Move(api.NextRec));
-  ASSERT_EQ(0, api.BookmarkOperation(a.handle(), id, 0));
-  EXPECT_EQ(4, Move(api.PrevRec));
+  // Deleted by the other connection, then by this one (on its current key, PRICE).
+  for (int id : {5, 3}) {
+    SCOPED_TRACE(id);
+    std::string probe = Car(0, 100 * id);
+    char* p = &probe[0];
+    ASSERT_EQ(0, api.FindRec(a.handle(), kCars, kCar, kCarLength, &p));
+    ASSERT_EQ(id, Get32(probe, 0));
+    char bookmark[6];
+    ASSERT_EQ(0, api.BookmarkCreate(a.handle(), kCars, kCar, bookmark));
+    int32_t mark;
+    std::memcpy(&mark, bookmark, 4);
+    if (id == 5) {
+      ASSERT_EQ(0, Write(api.DelRec, id));
+    } else {
+      ASSERT_EQ(0, api.DelRec(a.handle(), kCars, kCar, kCarLength, &p));
+    }
+    ASSERT_EQ(1, Move(api.FirstRec));
+    ASSERT_EQ(0, api.BookmarkOperation(a.handle(), mark, 0));
+    EXPECT_EQ(0, Move(api.ReadCurrentRec));
+    EXPECT_EQ(id + 1, Move(api.NextRec));
+    ASSERT_EQ(0, api.BookmarkOperation(a.handle(), mark, 0));
+    EXPECT_EQ(id - 1, Move(api.PrevRec));
+  }
 }
 
 TEST_F(Places, ACursorWhoseRowWasDeletedElsewhereGoesOnFromItsPlace) {

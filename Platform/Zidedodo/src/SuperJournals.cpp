@@ -11,7 +11,7 @@
 namespace zd {
 namespace {
 
-// The names (without folder, upper case) of the files of a folder that match a pattern.
+// The names (without folder) of the files of a folder that match a pattern.
 std::vector<std::wstring> FilesLike(const std::wstring& dir, const wchar_t* pattern) {
   std::vector<std::wstring> names;
   WIN32_FIND_DATAW data;

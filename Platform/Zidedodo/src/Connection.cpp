@@ -7,6 +7,7 @@
 #include "ResultCodes.h"
 #include "Scrambler.h"
 #include "StorePaths.h"
+#include "SuperJournals.h"
 
 #include <windows.h>
 
@@ -202,6 +203,7 @@ int Connection::Login(const char* b) {
   DbPtr main;
   if (int r = OpenDatabase(ToUtf8(MainFile(serviceDir)), true, false, main)) return r;
   if (int r = state_.Open(serviceDir)) return r;
+  RemoveOrphanSuperJournals(serviceDir);
   state_.SetOwner(user, handle_);
   main_ = std::move(main);
   lease_.Bind(main_.get());
@@ -244,7 +246,13 @@ int Connection::OpenDb(int number, const std::string& rawName) {
   if (int r = Prepare(main_.get(), "ATTACH DATABASE ?1 AS " + Quoted(name), attach)) return r;
   std::string path = ToUtf8(file);
   sqlite3_bind_text(attach.get(), 1, path.c_str(), -1, SQLITE_TRANSIENT);
-  if (sqlite3_step(attach.get()) != SQLITE_DONE) return StepError(attach.get());
+  if (sqlite3_step(attach.get()) != SQLITE_DONE) {
+    // Attaching reads the file and rolls back its hot journal: a journal that
+    // cannot be opened for that is a write failure, a file that cannot be
+    // opened a read failure.
+    const int code = sqlite3_extended_errcode(main_.get());
+    return FileExists(file + L"-journal") ? ResultFromSqlite(code) : ResultFromOpen(code);
+  }
   attach.reset();
   auto ts = std::make_unique<Tablespace>();
   ts->name = name;
@@ -404,40 +412,26 @@ int Connection::DefineKey(int db, int rec, int fieldId) {
 
 int Connection::MoveAt(Tablespace& ts, int rec, int key, Position& pos, int dir, std::string& image) {
   const RecordDef& def = ts.def.records[rec - 10000];
-  sqlite3_stmt* s = nullptr;
   // No place to go on from: a next move is a first one, a previous one a last.
-  if ((dir == 1 || dir == 2) && (!pos.valid || (pos.gone && key >= 0 && pos.image.empty()))) dir = dir == 2 ? 0 : 3;
+  if ((dir == 1 || dir == 2) && (!pos.valid || (key >= 0 && pos.image.empty()))) dir = dir == 2 ? 0 : 3;
   if (dir == 4 && (!pos.valid || pos.gone)) return kNotFound;
-  std::string keyImage;
-  if ((dir == 1 || dir == 2) && key >= 0) {
-    if (pos.gone) {
-      keyImage = pos.image;
-    } else {
-      sqlite3_stmt* by;
-      if (int r = Stmt(ts, rec, kByRowid, -1, by)) return r;
-      StmtReset reset(by);
-      sqlite3_bind_int64(by, 1, pos.rowid);
-      int64_t ignored = 0;
-      int r = StepRecord(by, def, keyImage, ignored);
-      if (r == kNotFound) dir = dir == 2 ? 0 : 3;
-      else if (r) return r;
-    }
-  }
   int kind = dir == 0 ? kFirst : dir == 3 ? kLast : dir == 2 ? kNext : dir == 1 ? kPrev : kByRowid;
+  sqlite3_stmt* s = nullptr;
   if (int r = Stmt(ts, rec, kind, kind == kByRowid ? -1 : key, s)) return r;
   StmtReset reset(s);
   if (kind == kByRowid) {
     sqlite3_bind_int64(s, 1, pos.rowid);
   } else if (kind == kNext || kind == kPrev) {
+    // From the place the row had when it became current, wherever it is now.
     int k = key >= 0 ? static_cast<int>(KeyColumns(def, key).size()) : 0;
     if (k > 0) {
-      if (int r = BindKey(s, def, key, keyImage.data(), 1)) return r;
+      if (int r = BindKey(s, def, key, pos.image.data(), 1)) return r;
     }
     sqlite3_bind_int64(s, k + 1, pos.rowid);
   }
   int64_t rowid = 0;
   if (int r = StepRecord(s, def, image, rowid)) return r;
-  pos = Position{true, false, rowid, std::string()};
+  pos = Position{true, false, rowid, image};
   return kOk;
 }
 
@@ -467,7 +461,7 @@ int Connection::Find(int db, int rec, int length, int which, char* image) {
   int64_t rowid = 0;
   if (int r = StepRecord(s, *def, found, rowid)) return r;
   std::memcpy(image, found.data(), found.size());
-  rt->current = Position{true, false, rowid, std::string()};
+  rt->current = Position{true, false, rowid, std::move(found)};
   return kOk;
 }
 
@@ -536,8 +530,9 @@ int Connection::NewRec(int db, int rec, int length, char* image) {
     if (sqlite3_step(s) != SQLITE_DONE) return StepError(s);
   }
   int64_t rowid = sqlite3_last_insert_rowid(main_.get());
-  rt->current = Position{true, false, rowid, std::string()};
-  return WrittenBack(*ts, rec, *def, rowid, image);
+  int r = WrittenBack(*ts, rec, *def, rowid, image);
+  rt->current = Position{true, false, rowid, std::string(image, static_cast<size_t>(length))};
+  return r;
 }
 
 int Connection::ModRec(int db, int rec, int length, char* image) {
@@ -562,8 +557,9 @@ int Connection::ModRec(int db, int rec, int length, char* image) {
     std::memcpy(&v, image + def->fields[def->rowidField].offset, 4);
     rowid = v;
   }
-  rt->current = Position{true, false, rowid, std::string()};
-  return WrittenBack(*ts, rec, *def, rowid, image);
+  int r = WrittenBack(*ts, rec, *def, rowid, image);
+  rt->current = Position{true, false, rowid, std::string(image, static_cast<size_t>(length))};
+  return r;
 }
 
 int Connection::DelRec(int db, int rec, int length, char* image) {

@@ -20,8 +20,12 @@
 // turns into blocks of the library.
 namespace zd {
 
-// Where a record type (or a cursor) stands: a row, which may since have been
-// deleted (then its image keeps the key values for the next move).
+// Where a record type (or a cursor or bookmark) stands: a row and the image
+// it had when it became current. Moves go on from the image's key values and
+// the rowid, so a walk keeps its place when the row is deleted or changed
+// meanwhile, by this connection or another one. An empty image (a row whose
+// values no field holds) leaves only the rowid; `gone` marks a row that this
+// connection deleted.
 struct Position {
   bool valid = false;
   bool gone = false;

@@ -20,6 +20,13 @@ int Failed(sqlite3* db, int code, std::string& why) {
   return code;
 }
 
+// A failure of the service state: what failed and SQLite's words for it.
+int StateFailed(const ServiceState& state, int code, const std::string& what, std::string& why) {
+  const std::string reason = state.Reason();
+  why = what.empty() ? reason : reason.empty() ? what : what + ": " + reason;
+  return code;
+}
+
 }  // namespace
 
 int CreateServiceFolder(const std::wstring& serverDir, const std::string& service, std::wstring& serviceDir,
@@ -43,10 +50,7 @@ int CreateServiceFolder(const std::wstring& serverDir, const std::string& servic
     return r;
   }
   ServiceState state;
-  if (int r = state.Open(serviceDir)) {
-    why = "cannot create the service state";
-    return r;
-  }
+  if (int r = state.Open(serviceDir)) return StateFailed(state, r, "cannot create the service state", why);
   return kOk;
 }
 
@@ -135,21 +139,18 @@ int SetCounter(const std::wstring& serviceDir, const std::string& counter, int64
     return kMissingParameter;
   }
   ServiceState state;
-  if (int r = state.Open(serviceDir)) {
-    why = "cannot open the service state";
-    return r;
-  }
-  return state.SetCounter(Cp1250ToUtf8(counter.data(), counter.size()), next);
+  if (int r = state.Open(serviceDir)) return StateFailed(state, r, "cannot open the service state", why);
+  if (int r = state.SetCounter(Cp1250ToUtf8(counter.data(), counter.size()), next))
+    return StateFailed(state, r, std::string(), why);
+  return kOk;
 }
 
 int StoreDataBlob(const std::wstring& serviceDir, int file, int mode, int id, const std::string& data,
                   std::string& why) {
   ServiceState state;
-  if (int r = state.Open(serviceDir)) {
-    why = "cannot open the service state";
-    return r;
-  }
-  return state.StoreData(file, mode, id, data);
+  if (int r = state.Open(serviceDir)) return StateFailed(state, r, "cannot open the service state", why);
+  if (int r = state.StoreData(file, mode, id, data)) return StateFailed(state, r, std::string(), why);
+  return kOk;
 }
 
 namespace {
@@ -169,14 +170,8 @@ bool ListNumber(const std::string& list, size_t& at, char separator, long long l
 
 int StoreDataBlobList(const std::wstring& serviceDir, const std::string& list, std::string& why) {
   ServiceState state;
-  if (int r = state.Open(serviceDir)) {
-    why = "cannot open the service state";
-    return r;
-  }
-  if (int r = state.Begin()) {
-    why = "cannot start the transaction";
-    return r;
-  }
+  if (int r = state.Open(serviceDir)) return StateFailed(state, r, "cannot open the service state", why);
+  if (int r = state.Begin()) return StateFailed(state, r, "cannot start the transaction", why);
   size_t at = 0;
   for (long long entry = 1; at < list.size(); ++entry) {
     long long file, mode, id, size;
@@ -190,15 +185,15 @@ int StoreDataBlobList(const std::wstring& serviceDir, const std::string& list, s
     }
     if (int r = state.StoreData(static_cast<int>(file), static_cast<int>(mode), static_cast<int>(id),
                                 list.substr(at, static_cast<size_t>(size)))) {
+      StateFailed(state, r, "cannot store entry " + std::to_string(entry), why);
       state.Rollback();
-      why = "cannot store entry " + std::to_string(entry);
       return r;
     }
     at += static_cast<size_t>(size) + 1;
   }
   if (int r = state.Commit()) {
+    StateFailed(state, r, "cannot commit the data-file blobs", why);
     state.Rollback();
-    why = "cannot commit the data-file blobs";
     return r;
   }
   return kOk;

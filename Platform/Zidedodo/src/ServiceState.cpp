@@ -116,7 +116,10 @@ int ServiceState::Open(const std::wstring& serviceDir) {
   ReadLease::EndAll();
   DbPtr db;
   if (int r = OpenDatabase(ToUtf8(StateFile(serviceDir)), true, false, db)) return r;
-  if (int r = Exec(db.get(), std::string("BEGIN IMMEDIATE;") + kSchema + "COMMIT;")) return r;
+  if (int r = Exec(db.get(), std::string("BEGIN IMMEDIATE;") + kSchema + "COMMIT;")) {
+    openFailure_ = sqlite3_errmsg(db.get());
+    return r;
+  }
   db_ = std::move(db);
   stmts_.clear();
   stmts_.resize(kSlotCount);
@@ -125,6 +128,8 @@ int ServiceState::Open(const std::wstring& serviceDir) {
   ++ProcessCounters()[serviceDir_].users;
   return kOk;
 }
+
+std::string ServiceState::Reason() const { return db_ ? sqlite3_errmsg(db_.get()) : openFailure_; }
 
 void ServiceState::GiveBackCounters() {
   if (!db_) return;

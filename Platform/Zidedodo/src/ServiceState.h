@@ -43,6 +43,8 @@ class ServiceState {
 
   // Opens (creating when missing) the state file of a service; 0 or a code.
   int Open(const std::wstring& serviceDir);
+  // SQLite's words for the last failure on the state file ("" when there are none).
+  std::string Reason() const;
   // Sets who this connection is: its user name and a number unique in the process.
   void SetOwner(const std::string& user, int connection) { user_ = user; connection_ = connection; }
 
@@ -88,6 +90,7 @@ class ServiceState {
   std::wstring serviceDir_;
   std::string user_;
   int connection_ = 0;
+  std::string openFailure_;  // why Open failed after the file was opened
 };
 
 }  // namespace zd

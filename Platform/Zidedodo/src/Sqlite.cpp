@@ -2,6 +2,7 @@
 
 #include "Cp1250.h"
 #include "ResultCodes.h"
+#include "StorePaths.h"
 
 namespace zd {
 namespace {
@@ -13,13 +14,23 @@ int CollateCp1250(void*, int aLength, const void* a, int bLength, const void* b)
 }  // namespace
 
 int ResultFromSqlite(int rc) {
+  // What could not be read answers the read code; what could not be written
+  // (a file that cannot be created, a full disk, a failed sync) the write code.
+  switch (rc) {
+    case SQLITE_IOERR_READ: case SQLITE_IOERR_SHORT_READ: case SQLITE_IOERR_FSTAT: case SQLITE_IOERR_ACCESS:
+    case SQLITE_IOERR_CHECKRESERVEDLOCK: case SQLITE_IOERR_RDLOCK: case SQLITE_IOERR_MMAP: case SQLITE_IOERR_DATA:
+    case SQLITE_IOERR_CORRUPTFS: case SQLITE_IOERR_IN_PAGE:
+      return kReadError;
+    default: break;
+  }
   switch (rc & 0xFF) {
     case SQLITE_OK: case SQLITE_DONE: case SQLITE_ROW: return kOk;
     case SQLITE_BUSY: case SQLITE_LOCKED: return kTimeout;
     case SQLITE_NOMEM: return kNoMemory;
     case SQLITE_READONLY: case SQLITE_PERM: case SQLITE_AUTH: return kNoRight;
-    case SQLITE_IOERR: case SQLITE_FULL: return kWriteError;
-    case SQLITE_CANTOPEN: return kReadError;
+    // Once its database files are open, SQLite opens only files it writes:
+    // journals, super-journals and temporary files.
+    case SQLITE_IOERR: case SQLITE_FULL: case SQLITE_CANTOPEN: return kWriteError;
     case SQLITE_CORRUPT: case SQLITE_NOTADB: return kCorrupt;
     case SQLITE_CONSTRAINT:
       if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY) return kDuplicate;
@@ -27,6 +38,8 @@ int ResultFromSqlite(int rc) {
     default: return kServerError;
   }
 }
+
+int ResultFromOpen(int rc) { return (rc & 0xFF) == SQLITE_CANTOPEN ? kReadError : ResultFromSqlite(rc); }
 
 int RunCached(sqlite3* db, StmtPtr& slot, const char* sql) {
   if (!slot) {
@@ -48,7 +61,12 @@ int OpenDatabase(const std::string& utf8Path, bool create, bool readOnly, DbPtr&
   flags |= SQLITE_OPEN_NOMUTEX;
   int rc = sqlite3_open_v2(utf8Path.c_str(), &raw, flags, nullptr);
   DbPtr db(raw);
-  if (rc != SQLITE_OK) return ResultFromSqlite(rc == SQLITE_CANTOPEN ? rc : sqlite3_extended_errcode(raw));
+  if (rc != SQLITE_OK) {
+    // A file that was to be made and cannot be is a write failure.
+    const int code = raw ? sqlite3_extended_errcode(raw) : rc;
+    if (create && !readOnly && !FileExists(FromUtf8(utf8Path))) return ResultFromSqlite(code);
+    return ResultFromOpen(code);
+  }
   sqlite3_extended_result_codes(raw, 1);
   sqlite3_busy_timeout(raw, kBusyTimeoutMs);
   if (int r = RegisterCollation(raw)) return r;

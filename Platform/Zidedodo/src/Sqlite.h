@@ -14,8 +14,13 @@ struct StmtFinalizer { void operator()(sqlite3_stmt* s) const { sqlite3_finalize
 using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
 using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 
-// The result code for a failed SQLite call (extended code `rc`).
+// The result code for a failed SQLite call (extended code `rc`). Read
+// failures answer 10011, write failures (a full disk, a failed sync, a
+// journal that cannot be created) 10006; both are critical to the callers.
 int ResultFromSqlite(int rc);
+// The same for a failed open or attach of an existing database file: a file
+// that cannot be opened cannot be read (10011).
+int ResultFromOpen(int rc);
 
 // Opens (or, with create, creates) a database file given in UTF-8; registers
 // the CP1250 collation and sets the busy time-out. 0 or a result code.

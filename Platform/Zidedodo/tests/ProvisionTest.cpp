@@ -130,3 +130,37 @@ TEST(Provisioning, RefusesScriptsThatReachOutsideTheirTablespace) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every command that writes the service state names SQLite's reason when the
+// write fails; here no journal of the state file can be created.
+TEST(Provisioning, AFailedWriteOfTheServiceStateGivesItsReason) {
+  TestStore store;
+  const std::wstring journal = zd::StateFile(store.ServiceDir()) + L"-journal";
+  ASSERT_TRUE(CreateDirectoryW(journal.c_str(), nullptr));
+  const std::string blob = WriteFile(store, "blob.bin", "data");
+  const std::string list = WriteFile(store, "blobs.list", "0 0 1 4\ndata\n");
+  const struct { const char* args; std::string message; } cases[] = {
+      {"counter srv SVC Item 41", "zidedodo-provision: counter failed (code 10006): unable to open database file\r\n"},
+      {"datablob srv SVC 0 1 12 ", "zidedodo-provision: datablob failed (code 10006): unable to open database file\r\n"},
+      {"datablobs srv SVC ",
+       "zidedodo-provision: datablobs failed (code 10006): cannot store entry 1: unable to open database file\r\n"},
+  };
+  for (const auto& c : cases) {
+    std::string args = c.args;
+    if (args.compare(0, 9, "datablob ") == 0) args += blob;
+    if (args.compare(0, 10, "datablobs ") == 0) args += list;
+    std::string errors;
+    EXPECT_EQ(2, Provision(store, args, &errors)) << args;
+    EXPECT_EQ(c.message, errors) << args;
+  }
+  RemoveDirectoryW(journal.c_str());
+  Session s;
+  ASSERT_EQ(0, s.Login());
+  int length = 0;
+  char* data = nullptr;
+  EXPECT_EQ(10002, ClientApi::Get().FindData(s.handle(), &length, &data, 4, 12, 0, 1));  // nothing was stored
+}
+
+}  // namespace

@@ -62,10 +62,10 @@ void ScientificDigits(double magnitude, int significant, std::string& digits,
   exponent = std::strtol(scientific.c_str() + e + 1, nullptr, 10);
 }
 
-// True when the normal value lies exactly halfway between two
-// multiples of 10^place, that is, it is an odd multiple of 10^place / 2.
-// With the value as odd * 2^twos, that holds when twos is place - 1 and, for
-// a positive place, 5^place divides the odd part.
+// True when the value lies exactly halfway between two multiples of
+// 10^place, that is, it is an odd multiple of 10^place / 2. With the value
+// as odd * 2^twos, that holds when twos is place - 1 and, for a positive
+// place, 5^place divides the odd part.
 bool IsHalfwayAt(double magnitude, long place) {
   if (!(magnitude > 0.0)) return false;  // zero is no half
   int binaryExponent = 0;
@@ -244,7 +244,7 @@ std::string FormatDouble(double value, int decimals, char ch) {
   const double magnitude = std::fabs(value);
 
   // Significant digits: 15, or the asked places plus the integer digits
-  // (summed wide: any int count of places is refused, never wrapped).
+  // (summed in a wide type: no count of places wraps below the limit).
   int significant = kMaxSignificant;
   if (decimals >= 0) {
     const std::string integerPart =

@@ -1,5 +1,8 @@
 #include "KvoExceptBaseArg.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "KvoUtilsTemplate.h"
 
 KvoExceptBaseArg::KvoExceptBaseArg(int code, const StrVector& args)
@@ -43,13 +46,20 @@ StrVector& KvoExceptBaseArg::GetArgs() { return args_; }
 std::string KvoExceptBaseArg::FormatText(const std::string& text) const {
   if (args_.empty()) return text;
   StrVector leftover;
-  std::string result = KvoUtils::FillTemplate(text, args_, &leftover);
-  size_t next = 0;
-  for (; next < leftover.size(); ++next) {
-    const size_t at = result.find("%s");
-    if (at == std::string::npos) break;
-    result.replace(at, 2, leftover[static_cast<unsigned>(next)]);
+  std::vector<size_t> slots;
+  const std::string filled =
+      KvoUtils::FillTemplate(text, args_, &leftover, &slots);
+  // Each unused argument takes the text's next own "%s"; a "%s" inside an
+  // inserted argument is the argument's text, never a placeholder.
+  const size_t next = std::min(slots.size(), leftover.size());
+  std::string result;
+  size_t done = 0;
+  for (size_t k = 0; k < next; ++k) {
+    result.append(filled, done, slots[k] - done);
+    result += leftover[static_cast<unsigned>(k)];
+    done = slots[k] + 2;
   }
+  result.append(filled, done, std::string::npos);
   if (next < leftover.size()) {
     result += "\r\n (";
     for (size_t k = next; k < leftover.size(); ++k) {

@@ -8,8 +8,9 @@
 #include "StrVector.h"
 
 // A KvoExceptBase with message arguments. what() fills them into the text:
-// "%N" takes argument N, then each "%s" the next unused argument, and the
-// ones still left are appended as "\r\n (a, b)". This is the exception that
+// "%N" takes argument N, then each "%s" of the text the next unused argument
+// (a "%s" inside an inserted argument is left as it is), and the ones still
+// left are appended as "\r\n (a, b)". This is the exception that
 // throw sites raise, and the base of the argument-carrying classes.
 class KvoExceptBaseArg : public KvoExceptBase {
  public:

@@ -48,6 +48,67 @@ std::string StripTrailingZeros(const std::string& digits) {
   return last == std::string::npos ? std::string() : digits.substr(0, last + 1);
 }
 
+// The digits and decimal exponent of the runtime's "%.*e" text of a
+// positive value: d.ddd e E as "dddd" and E.
+void ScientificDigits(double magnitude, int significant, std::string& digits,
+                      long& exponent) {
+  const std::string scientific =
+      KvoPrintf::Format("%.*e", significant - 1, magnitude);
+  const size_t e = scientific.find_first_of("eE");
+  digits.clear();
+  for (size_t i = 0; i < e; ++i) {
+    if (IsDigitChar(scientific[i])) digits += scientific[i];
+  }
+  exponent = std::strtol(scientific.c_str() + e + 1, nullptr, 10);
+}
+
+// True when the value lies exactly halfway between two multiples of
+// 10^place, that is, it is an odd multiple of 10^place / 2. With the value
+// as odd * 2^twos, that holds when twos is place - 1 and, for a positive
+// place, 5^place divides the odd part.
+bool IsHalfwayAt(double magnitude, long place) {
+  if (!(magnitude > 0.0)) return false;  // zero is no half
+  int binaryExponent = 0;
+  const double fraction = std::frexp(magnitude, &binaryExponent);
+  unsigned long long odd =
+      static_cast<unsigned long long>(std::ldexp(fraction, DBL_MANT_DIG));
+  long twos = static_cast<long>(binaryExponent) - DBL_MANT_DIG;
+  while ((odd & 1u) == 0) {
+    odd >>= 1;
+    ++twos;
+  }
+  if (twos != place - 1) return false;
+  unsigned long long power = 1;
+  for (long i = 0; i < place; ++i) {
+    if (power > odd / 5) return false;  // 5^place exceeds the odd part
+    power *= 5;
+  }
+  return odd % power == 0;
+}
+
+// The positive value rounded to `significant` digits, halfway cases away
+// from zero (the runtime's own conversion may round them to even): the
+// digits without a point and the decimal exponent of the first one.
+void RoundToDigits(double magnitude, int significant, std::string& digits,
+                   long& exponent) {
+  ScientificDigits(magnitude, significant, digits, exponent);
+  // A rounding that carried into a new digit went up already; otherwise
+  // the exponent is the value's own and names the place of the last digit.
+  if (!IsHalfwayAt(magnitude, exponent - significant + 1)) return;
+  // One digit more is exact for a halfway value: the kept digits and a 5.
+  ScientificDigits(magnitude, significant + 1, digits, exponent);
+  digits.pop_back();
+  size_t i = digits.size();
+  while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+  if (i > 0) {
+    ++digits[i - 1];
+  } else {
+    digits.insert(digits.begin(), '1');
+    digits.pop_back();
+    ++exponent;
+  }
+}
+
 template <typename Unsigned>
 std::string UnsignedToStr(Unsigned value, unsigned short radix) {
   if (radix < 2 || radix > 36) {
@@ -182,19 +243,21 @@ std::string FormatDouble(double value, int decimals, char ch) {
   const bool negative = value < 0;
   const double magnitude = std::fabs(value);
 
-  // Significant digits: 15, or the asked places plus the integer digits.
+  // Significant digits: 15, or the asked places plus the integer digits
+  // (summed in a wide type: no count of places wraps below the limit).
   int significant = kMaxSignificant;
   if (decimals >= 0) {
     const std::string integerPart =
         KvoPrintf::Format("%.0f", std::floor(magnitude));
     const int integerDigits =
         magnitude < 1.0 ? 1 : static_cast<int>(integerPart.size());
-    significant = decimals + integerDigits;
-    if (significant > kMaxSignificant) {
+    const long long wanted = static_cast<long long>(decimals) + integerDigits;
+    if (wanted > kMaxSignificant) {
       throw KvoExceptBaseArg(kValueTooLarge, Here(__LINE__),
                              StrVector() << "Sz\xE1mjegyek/Korl\xE1t"
-                                         << significant << kMaxSignificant);
+                                         << wanted << kMaxSignificant);
     }
+    significant = static_cast<int>(wanted);
   }
 
   // A whole number asked for below 1: round, rather than cut the places.
@@ -203,15 +266,9 @@ std::string FormatDouble(double value, int decimals, char ch) {
     return negative ? "-1" : "1";
   }
 
-  // The value rounded to `significant` digits: d.ddd e E.
-  const std::string scientific =
-      KvoPrintf::Format("%.*e", significant - 1, magnitude);
-  const size_t e = scientific.find_first_of("eE");
   std::string digits;
-  for (size_t i = 0; i < e; ++i) {
-    if (IsDigitChar(scientific[i])) digits += scientific[i];
-  }
-  const long exponent = std::strtol(scientific.c_str() + e + 1, nullptr, 10);
+  long exponent = 0;
+  RoundToDigits(magnitude, significant, digits, exponent);
   const long lastDigit = static_cast<long>(digits.size()) - 1;
 
   std::string text;

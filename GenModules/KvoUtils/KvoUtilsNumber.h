@@ -44,8 +44,13 @@ namespace KvoUtils {
 // `value` with `decimals` places (-1: as many as 15 significant digits
 // give, without trailing zeros) and `ch` as decimal character. Values of
 // magnitude 1 or more get exactly `decimals` places; smaller ones keep
-// their significant digits. Infinity raises code 10 (11 when negative); more
-// than 15 significant digits asked for raise code 10.
+// their significant digits. Rounding is to the nearest text of that many
+// digits; a value exactly halfway rounds away from zero (0.5 gives "1", -2.5
+// "-3", 1.125 with 2 places "1.13"). Only the exact binary value counts:
+// 1.005 is stored a little below 1.005 and gives "1.00". Infinity raises
+// code 10 (11 when negative); more than 15 significant digits asked for
+// raise code 10 with "Számjegyek/Korlát", the digits asked for (the places
+// plus the integer digits, however many) and 15.
 std::string FormatDouble(double value, int decimals, char ch);
 // The decimal character of `locale` (null: the default locale), numeric or
 // monetary.

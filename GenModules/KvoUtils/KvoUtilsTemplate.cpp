@@ -6,6 +6,12 @@ namespace KvoUtils {
 
 std::string FillTemplate(const std::string& text, const StrVector& args,
                          StrVector* leftover) {
+  return FillTemplate(text, args, leftover, nullptr);
+}
+
+std::string FillTemplate(const std::string& text, const StrVector& args,
+                         StrVector* leftover, std::vector<size_t>* slots) {
+  if (slots != nullptr) slots->clear();
   std::vector<bool> used(args.size(), false);
   std::string result;
   result.reserve(text.size());
@@ -25,9 +31,14 @@ std::string FillTemplate(const std::string& text, const StrVector& args,
     }
     const char next = text[i];
     if (next == '%') {
+      // "%%" is one '%'; an 's' behind it makes a "%s" of the text's own.
+      if (slots != nullptr && i + 1 < n && text[i + 1] == 's') {
+        slots->push_back(result.size());
+      }
       result += '%';
       ++i;
     } else if (next < '1' || next > '9') {
+      if (slots != nullptr && next == 's') slots->push_back(result.size());
       result += '%';
       result += next;
       ++i;

@@ -2,6 +2,7 @@
 #define KVOUTILS_KVOUTILSTEMPLATE_H_
 
 #include <string>
+#include <vector>
 
 #include "StrVector.h"
 
@@ -14,6 +15,11 @@ namespace KvoUtils {
 // in list order.
 std::string FillTemplate(const std::string& text, const StrVector& args,
                          StrVector* leftover = nullptr);
+// The same, and `slots` receives, in ascending order, the positions in the
+// result of the "%s" placeholders that come from the text itself: both
+// characters copied from the text, none inside an inserted argument.
+std::string FillTemplate(const std::string& text, const StrVector& args,
+                         StrVector* leftover, std::vector<size_t>* slots);
 
 }  // namespace KvoUtils
 

@@ -56,7 +56,8 @@ bool IsInClass(std::ctype_base::mask mask, char c, const std::ctype<char>* ct) {
 }
 
 // Upper-cases a copy of text[pos, pos + len) through the locale, or through
-// ToUpper when there is none.
+// ToUpper when there is none: the searches ignoring case pass the range and
+// the needle through the same conversion.
 std::string UpperCopy(const std::string& text, TextPos pos, TextPos len,
                       const std::locale* loc) {
   std::string part = text.substr(pos, len);
@@ -369,7 +370,8 @@ TextPos FindWord(const std::string& text, const std::string& word, TextPos pos,
   CheckRange(text, pos, len);
   if (!ignoreCase) return FindWordIn(text, word, pos, pos + len);
   const std::string part = UpperCopy(text, pos, len, loc);
-  const TextPos at = FindWordIn(part, ToUpper(word), 0, part.size());
+  const TextPos at =
+      FindWordIn(part, UpperCopy(word, 0, kNpos, loc), 0, part.size());
   return at == kNpos ? kNpos : at + pos;
 }
 
@@ -380,7 +382,8 @@ TextPos RFindWord(const std::string& text, const std::string& word, TextPos pos,
   const TextPos low = pos - len;
   if (!ignoreCase) return RFindWordIn(text, word, pos, low);
   const std::string part = UpperCopy(text, low, len, loc);
-  const TextPos at = RFindWordIn(part, ToUpper(word), part.size(), 0);
+  const TextPos at =
+      RFindWordIn(part, UpperCopy(word, 0, kNpos, loc), part.size(), 0);
   return at == kNpos ? kNpos : at + low;
 }
 
@@ -389,7 +392,7 @@ TextPos Find(const std::string& text, const std::string& needle, TextPos pos,
   CheckRange(text, pos, len);
   if (!ignoreCase) return text.find(needle, pos);
   const std::string part = UpperCopy(text, pos, len, loc);
-  const TextPos at = part.find(ToUpper(needle));
+  const TextPos at = part.find(UpperCopy(needle, 0, kNpos, loc));
   return at == kNpos ? kNpos : at + pos;
 }
 
@@ -399,7 +402,7 @@ TextPos RFind(const std::string& text, const std::string& needle, TextPos pos,
   if (!ignoreCase) return text.rfind(needle, pos);
   const TextPos low = pos - len;
   const std::string part = UpperCopy(text, low, len, loc);
-  const TextPos at = part.rfind(ToUpper(needle));
+  const TextPos at = part.rfind(UpperCopy(needle, 0, kNpos, loc));
   return at == kNpos ? kNpos : at + low;
 }
 

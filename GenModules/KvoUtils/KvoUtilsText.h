@@ -92,7 +92,9 @@ std::string ToLower(const std::string& text);
 std::string ToUpper(const std::string& text, const std::locale& loc);
 std::string ToLower(const std::string& text, const std::locale& loc);
 
-// Searching (a position or npos).
+// Searching (a position or npos). Ignoring case, the range searched and the
+// word or needle are both upper-cased through `loc`, or, without one, in
+// ASCII only (ToUpper).
 
 // First whole-word occurrence of word that starts in [pos, pos + len).
 TextPos FindWord(const std::string& text, const std::string& word,

@@ -71,8 +71,11 @@ kvLongLong& kvLongLong::operator+=(const kvLongLong& other) {
   if (max - high < other.high) {
     ThrowValue(__LINE__, StrVector() << high << other.high);
   }
-  high += other.high;
-  AddWord(other.low, other.high);
+  // On a copy, so that a refused carry leaves the value as it was.
+  kvLongLong sum(*this);
+  sum.high += other.high;
+  sum.AddWord(other.low, other.high);
+  *this = sum;
   return *this;
 }
 
@@ -90,8 +93,10 @@ kvLongLong& kvLongLong::operator-=(const kvLongLong& other) {
   if (high - min < other.high) {
     ThrowValue(__LINE__, StrVector() << high << other.high);
   }
-  high -= other.high;
-  SubWord(other.low, other.high);
+  kvLongLong difference(*this);
+  difference.high -= other.high;
+  difference.SubWord(other.low, other.high);
+  *this = difference;
   return *this;
 }
 

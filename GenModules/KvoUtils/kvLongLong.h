@@ -5,9 +5,10 @@
 // their sums). Its arithmetic never wraps: a carry out of the high word, a
 // borrow below zero, a negative source and a conversion that does not fit
 // throw KvoExceptBaseArg code 12 with the words involved as arguments.
-// An error found before the high word is touched leaves the value unchanged;
-// one raised by the carry or borrow of the low word leaves the high word
-// already changed.
+// A refused operation leaves the value as it was: a carry or borrow of the
+// low word that fails is reported with the high word as it would have been
+// (increased or decreased by the other's high word), but that word is not
+// kept.
 class kvLongLong {
  public:
   kvLongLong();

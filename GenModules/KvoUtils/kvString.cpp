@@ -37,6 +37,35 @@ void ClipRange(const std::string& text, std::string::size_type& pos,
   if (len > text.size() - pos) len = text.size() - pos;
 }
 
+// The text and the needle that a replacement searches: the string's own,
+// or, ignoring case, both upper-cased once through the string's locale (as
+// Find and RFind ignoring case do at every call). Upper-casing keeps every
+// position.
+class SearchTexts {
+ public:
+  SearchTexts(const kvString& source, const std::string& needle,
+              bool ignoreCase)
+      : text_(&source), needle_(&needle) {
+    if (!ignoreCase) return;
+    const std::locale loc = source.GetLocale();
+    upperText_ = kvGetUpper(source, 0, std::string::npos, loc);
+    upperNeedle_ = kvGetUpper(needle, 0, std::string::npos, loc);
+    text_ = &upperText_;
+    needle_ = &upperNeedle_;
+  }
+  SearchTexts(const SearchTexts&) = delete;
+  SearchTexts& operator=(const SearchTexts&) = delete;
+
+  const std::string& Text() const { return *text_; }
+  const std::string& Needle() const { return *needle_; }
+
+ private:
+  std::string upperText_;
+  std::string upperNeedle_;
+  const std::string* text_;
+  const std::string* needle_;
+};
+
 // Address of the character an iterator designates (the terminator for end()).
 const char* AddressOf(std::string::const_iterator it) { return &*it; }
 
@@ -620,11 +649,11 @@ kvString kvString::GetReplaced(const std::string& needle,
   }
   CheckRange(pos, len);
   const size_type end = pos + len;
+  const SearchTexts search(*this, needle, ignoreCase);
   result.assign(*this, 0, pos);
   size_type cur = pos;
   for (;;) {
-    const size_type at =
-        ignoreCase ? Find(needle, cur, true) : find(needle, cur);
+    const size_type at = search.Text().find(search.Needle(), cur);
     if (at == npos || at + needle.size() > end) break;
     result.append(*this, cur, at - cur);
     result.append(replacement);
@@ -663,10 +692,11 @@ kvString kvString::GetReplacedBackward(const std::string& needle,
   const size_type low = pos - len;
   // Occurrences from the range's end towards its start, none overlapping
   // the one found before it.
+  const SearchTexts search(*this, needle, ignoreCase);
   std::vector<size_type> hits;
   size_type cur = pos;
   for (;;) {
-    const size_type at = RFind(needle, cur, ignoreCase);
+    const size_type at = search.Text().rfind(search.Needle(), cur);
     if (at == npos || at < low) break;
     hits.push_back(at);
     if (at < needle.size()) break;

@@ -132,6 +132,8 @@ class kvString : public std::string {
 
   // Replacing.
   // Replaces the occurrences that lie wholly inside [pos, pos + len).
+  // Ignoring case, they are those of Find ignoring case, found in one pass
+  // over one upper-cased copy of the text (time linear in the text).
   kvString& Replace(const std::string& needle, const std::string& replacement,
                     size_type pos = 0, size_type len = npos,
                     bool ignoreCase = false);

@@ -65,6 +65,13 @@ TEST(KvoExceptBaseArg, FillsArgumentsIntoTexts) {
       {"%99999999999999999999", Args({"a"}), "99999999999999999999",
        "99999999999999999999\r\n (a)"},
       {"", Args({"a"}), "", "\r\n (a)"},
+      // "%s" is filled only where the text itself has one, never inside an
+      // inserted argument, nor where an argument's '%' meets a text's 's'.
+      {"file %1: %s", Args({"C:\\a%sb.txt", "locked"}),
+       "file C:\\a%sb.txt: %s", "file C:\\a%sb.txt: locked"},
+      {"%s %s", Args({"%s", "b"}), "%s %s", "%s b"},
+      {"%1s and %s", Args({"50%", "x"}), "50%s and %s", "50%s and x"},
+      {"%%s %s", Args({"a", "b"}), "%s %s", "a b"},
   };
   for (const FillCase& c : cases) {
     SCOPED_TRACE(c.text);

@@ -84,6 +84,15 @@ TEST(FormatDouble, Failures) {
       {123456789012345.0, 1, 10,
        StrVector("Sz\xE1mjegyek/Korl\xE1t") << "16" << "15"},
       {0.5, 15, 10, StrVector("Sz\xE1mjegyek/Korl\xE1t") << "16" << "15"},
+      // Counts whose sum with the integer digits passes INT_MAX.
+      {1.5, INT_MAX, 10,
+       StrVector("Sz\xE1mjegyek/Korl\xE1t") << "2147483648" << "15"},
+      {-0.25, INT_MAX, 10,
+       StrVector("Sz\xE1mjegyek/Korl\xE1t") << "2147483648" << "15"},
+      {123.0, INT_MAX - 2, 10,
+       StrVector("Sz\xE1mjegyek/Korl\xE1t") << "2147483648" << "15"},
+      {1e20, INT_MAX - 10, 10,
+       StrVector("Sz\xE1mjegyek/Korl\xE1t") << "2147483658" << "15"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
@@ -99,6 +108,42 @@ TEST(FormatDouble, Failures) {
   }
   EXPECT_EQ("0.12345678901234",
             KvoUtils::FormatDouble(0.12345678901234, 14, '.'));
+}
+
+// A value halfway between two texts of its digit count rounds away from
+// zero. Only binary fractions can be exact halves: 1.125 is one, while
+// 1.005 and 2.675 lie just below their halves and round down.
+TEST(FormatDouble, HalfwayRoundsAwayFromZero) {
+  const DoubleCase cases[] = {
+      {0.5, 0, '.', "1"},
+      {-0.5, 0, '.', "-1"},
+      {1.5, 0, '.', "2"},
+      {2.5, 0, '.', "3"},
+      {-2.5, 0, '.', "-3"},
+      {9.5, 0, '.', "10"},
+      {99.5, 0, '.', "100"},
+      {1.125, 2, '.', "1.13"},
+      {-1.125, 2, '.', "-1.13"},
+      {1.375, 2, ',', "1,38"},
+      {0.125, 1, '.', "0.13"},      // below 1: two significant digits
+      {0.0625, 1, '.', "0.063"},
+      {1.005, 2, '.', "1.00"},
+      {2.675, 2, '.', "2.67"},
+      {2.4999999999999996, 0, '.', "2"},
+      {2.5000000000000004, 0, '.', "3"},
+      // Halves at the 15th significant digit with -1 decimals.
+      {1.000030517578125, -1, '.', "1.00003051757813"},
+      {-1.000030517578125, -1, '.', "-1.00003051757813"},
+      {1000000000000025.0, -1, '.', "1000000000000030"},
+      {10000000000000250.0, -1, '.', "10000000000000300"},
+      // Its last two digits are 10: no half, although its binary form ends
+      // where a half at the tens would.
+      {10000000000000010.0, -1, '.', "10000000000000000"},
+  };
+  for (const DoubleCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(c.text, KvoUtils::FormatDouble(c.value, c.decimals, c.ch));
+  }
 }
 
 // A locale whose numbers use ',' and whose money uses ';'.

@@ -400,6 +400,50 @@ TEST(TextSearch, PlainSearchIgnoresLengthUnlessIgnoringCase) {
   EXPECT_EQ(3u, KvoUtils::RFind("aXbX", "x", 4, 2, true));
 }
 
+// Ignoring case with a locale, the needle is upper-cased through the same
+// locale as the text; without one only ASCII letters have a case.
+TEST(TextSearch, IgnoringCaseUpperCasesTheNeedleThroughTheLocale) {
+  const std::locale hu = TestLocales::Hungarian();
+  enum Kind { kFind, kRFind, kFindWord, kRFindWord };
+  struct Case {
+    Kind kind;
+    const char* text;
+    const char* needle;
+    const std::locale* loc;
+    std::string::size_type found;
+  } cases[] = {
+      {kFind, "x\xF5y", "\xF5", &hu, 1},         // xőy / ő
+      {kFind, "x\xD5y", "\xF5", &hu, 1},         // xŐy / ő
+      {kFind, "x\xD5y", "\xF5", nullptr, npos},  // no case without a locale
+      {kFind, "x\xF5y", "\xF5", nullptr, 1},
+      {kRFind, "\xE1\xE9", "\xE9", &hu, 1},     // áé / é
+      {kRFind, "\xE9\xC9", "\xE9", &hu, 1},     // éÉ / é: the last one
+      {kFindWord, "a \xF5r b", "\xF5r", &hu, 2},  // a őr b / őr
+      {kFindWord, "a \xD5R b", "\xF5r", &hu, 2},
+      {kRFindWord, "\xD5R \xF5r", "\xF5r", &hu, 3},  // ŐR őr / őr
+      {kRFindWord, "\xD5R x\xF5r", "\xF5r", &hu, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " / " + c.needle);
+    std::string::size_type found = npos;
+    switch (c.kind) {
+      case kFind:
+        found = KvoUtils::Find(c.text, c.needle, 0, npos, true, c.loc);
+        break;
+      case kRFind:
+        found = KvoUtils::RFind(c.text, c.needle, npos, npos, true, c.loc);
+        break;
+      case kFindWord:
+        found = KvoUtils::FindWord(c.text, c.needle, 0, npos, true, c.loc);
+        break;
+      case kRFindWord:
+        found = KvoUtils::RFindWord(c.text, c.needle, npos, npos, true, c.loc);
+        break;
+    }
+    EXPECT_EQ(c.found, found);
+  }
+}
+
 // Trimming.
 
 TEST(TextTrim, TrimFunctionsTable) {

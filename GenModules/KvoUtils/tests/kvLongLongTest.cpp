@@ -104,17 +104,34 @@ TEST(kvLongLongTest, OverflowAndUnderflowErrors) {
   EXPECT_EQ(Args({"1", "2"}), Code12Args([&] { small -= kvLongLong(0UL, 2UL); }));
   ExpectWords(small, 3, 1);
 
-  // A carry out of the increased high word: the error names the increased
-  // high word and the other's high word, which stays added.
-  kvLongLong carry(kMax, kMax - 1);
-  EXPECT_EQ(Args({"4294967295", "1"}),
-            Code12Args([&] { carry += kvLongLong(1UL, 1UL); }));
-  ExpectWords(carry, kMax, kMax);
-  // A borrow below the decreased high word likewise.
-  kvLongLong borrow(0UL, 1UL);
-  EXPECT_EQ(Args({"0", "1"}),
-            Code12Args([&] { borrow -= kvLongLong(1UL, 1UL); }));
-  ExpectWords(borrow, 0, 0);
+  // A carry out of the increased high word, or a borrow below the decreased
+  // one: the error names that high word and the other's high word, and the
+  // value stays as it was.
+  struct Refused {
+    unsigned long low, high;
+    bool add;
+    unsigned long otherLow, otherHigh;
+    Args args;
+  };
+  const Refused refused[] = {
+      {kMax, kMax - 1, true, 1, 1, {"4294967295", "1"}},
+      {1, 0, true, kMax, kMax, {"4294967295", "4294967295"}},
+      {0, 1, false, 1, 1, {"0", "1"}},
+      {kMax - 1, kMax, false, kMax, kMax, {"0", "4294967295"}},
+  };
+  for (const Refused& c : refused) {
+    SCOPED_TRACE(c.low);
+    kvLongLong value(c.low, c.high);
+    const kvLongLong other(c.otherLow, c.otherHigh);
+    EXPECT_EQ(c.args, Code12Args([&] {
+                if (c.add) {
+                  value += other;
+                } else {
+                  value -= other;
+                }
+              }));
+    ExpectWords(value, c.low, c.high);
+  }
 }
 
 TEST(kvLongLongTest, ValueArithmetic) {

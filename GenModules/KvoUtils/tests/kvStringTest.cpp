@@ -290,6 +290,18 @@ TEST(kvStringReplace, InPlaceReplacementKeepsTheOwnLocale) {
   EXPECT_TRUE(s.GetLocale() == hu);
 }
 
+TEST(kvStringReplace, IgnoringCaseFindsEveryOccurrenceThroughTheLocale) {
+  const std::locale hu = TestLocales::Hungarian();
+  // \xE1 and \xC1 are the two cases of one accented letter.
+  const kvString s(&hu, std::string("\xE1z\xC1Z\xE1z\xC1z"));
+  EXPECT_EQ("X-X-X-\xC1z", Text(s.GetReplaced("\xC1Z", "X-", 0, 7, true)));
+  EXPECT_EQ("\xE1zX-X-X-", Text(s.GetReplaced("\xE1z", "X-", 2, npos, true)));
+  // Without a locale only the ASCII letters have two cases.
+  EXPECT_EQ("X\xC1ZX\xC1z",
+            Text(kvString(std::string("\xE1z\xC1Z\xE1z\xC1z"))
+                     .GetReplaced("\xE1Z", "X", 0, npos, true)));
+}
+
 TEST(kvStringReplace, BackwardReplacementWorksFromTheRangesEnd) {
   struct Case {
     const char* text;

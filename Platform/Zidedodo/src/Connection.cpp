@@ -431,7 +431,7 @@ int Connection::MoveAt(Tablespace& ts, int rec, int key, Position& pos, int dir,
   }
   int64_t rowid = 0;
   if (int r = StepRecord(s, def, image, rowid)) return r;
-  pos = Position{true, false, rowid, image};
+  pos.Place(rowid, image.data(), image.size());
   return kOk;
 }
 
@@ -531,7 +531,7 @@ int Connection::NewRec(int db, int rec, int length, char* image) {
   }
   int64_t rowid = sqlite3_last_insert_rowid(main_.get());
   int r = WrittenBack(*ts, rec, *def, rowid, image);
-  rt->current = Position{true, false, rowid, std::string(image, static_cast<size_t>(length))};
+  rt->current.Place(rowid, image, static_cast<size_t>(length));
   return r;
 }
 
@@ -558,7 +558,7 @@ int Connection::ModRec(int db, int rec, int length, char* image) {
     rowid = v;
   }
   int r = WrittenBack(*ts, rec, *def, rowid, image);
-  rt->current = Position{true, false, rowid, std::string(image, static_cast<size_t>(length))};
+  rt->current.Place(rowid, image, static_cast<size_t>(length));
   return r;
 }
 

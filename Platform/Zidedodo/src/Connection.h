@@ -31,6 +31,16 @@ struct Position {
   bool gone = false;
   int64_t rowid = 0;
   std::string image;
+
+  // Makes the record at `row` with this image current; the image goes into
+  // the storage the position already has, so a walk or a run of writes does
+  // not allocate one per record.
+  void Place(int64_t row, const char* bytes, size_t length) {
+    valid = true;
+    gone = false;
+    rowid = row;
+    image.assign(bytes, length);
+  }
 };
 
 class Connection {

@@ -24,6 +24,11 @@ const char kSysdb[] = "SYSDB";
 const int kSysdbNumber = 19;
 // The client's answer for a database number that another tablespace holds.
 const int kNumberTaken = 10017;
+// The client's answer for a tablespace that is open on the handle already.
+const int kAlreadyOpen = 10020;
+
+// Whether an open's answer leaves the tablespace open on the handle.
+bool OpenOnHandle(int rc) { return rc == 0 || rc == kAlreadyOpen; }
 
 using KvoClient::Fn;
 
@@ -151,7 +156,7 @@ int DbDescMap::OpenAndDescribe(const char* name, int dbNumber, unsigned char ope
   if (FetchDescription(dbNumber, name) == 0) return 0;
   const int rc =
       Need<Fn::OpenDbExA>(kModule, __LINE__)(handle_, dbNumber, name, openMode);
-  if (rc != 0 && rc != 10020) {
+  if (!OpenOnHandle(rc)) {
     openRefused = true;
     return rc;
   }
@@ -166,7 +171,7 @@ void DbDescMap::ReopenOnHandle(unsigned char openMode) {
     if (desc.GetHandle() == handle_) continue;
     if (open == nullptr) open = Need<Fn::OpenDbExA>(kModule, __LINE__);
     const int rc = open(handle_, desc.GetDbNumber(), desc.GetDbName(), openMode);
-    if (rc == 0 || rc == 10020) {
+    if (OpenOnHandle(rc)) {
       desc.SetHandle(handle_);
     } else {
       refused.push_back(entry.first);
